@@ -1,0 +1,42 @@
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain() { ++_referenceCount; }
+
+void Ref::release() {
+  assert(_referenceCount > 0);
+  if (--_referenceCount == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+  AutoreleasePool::getInstance().addObject(this);
+  return this;
+}
+
+AutoreleasePool& AutoreleasePool::getInstance() {
+  static AutoreleasePool pool;
+  return pool;
+}
+
+void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
+
+void AutoreleasePool::clear() {
+  // Releasing may delete objects whose destructors autorelease others: loop until empty.
+  while (!_objects.empty()) {
+    std::vector<Ref*> batch;
+    batch.swap(_objects);
+    for (Ref* r : batch) r->release();
+  }
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+  return std::find(_objects.begin(), _objects.end(), object) != _objects.end();
+}
+
+}  // namespace engine
