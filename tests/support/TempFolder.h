@@ -1,0 +1,26 @@
+#pragma once
+// A fresh, empty folder for one test, made the engine's writable folder for the
+// lifetime of the object (so the key-value store and screenshots land in it).
+// The folder and everything in it are removed at the end; the previous writable
+// folder is the default one again afterwards. Main thread; one at a time.
+#include <string>
+
+namespace testing_support {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // Ends with "/".
+  const std::string& path() const { return _path; }
+  // path() + relative name.
+  std::string file(const std::string& name) const { return _path + name; }
+
+ private:
+  std::string _path;
+};
+
+}  // namespace testing_support
