@@ -1,9 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -11,6 +8,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -61,18 +59,7 @@ float clampVolume(float v) {
   return v > 1 ? 1 : v;
 }
 
-std::string fullPathFor(const std::string& file) {
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return {};
-  return file;
-}
-
-bool readBytes(const std::string& path, std::vector<unsigned char>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+std::string fullPathFor(const std::string& file) { return FileUtils::getInstance()->fullPathForFilename(file); }
 
 // The decoded data of `file`, from the cache or decoded now; null with one log line.
 std::shared_ptr<const PcmData> load(const std::string& file, const char* operation) {
@@ -84,11 +71,9 @@ std::shared_ptr<const PcmData> load(const std::string& file, const char* operati
   EngineState& s = engineState();
   auto cached = s.cache.find(path);
   if (cached != s.cache.end()) return cached->second;
-  std::vector<unsigned char> bytes;
-  if (!readBytes(path, bytes)) {
-    log(LogPriority::Error, kTag, "%s: cannot read sound file: %s", operation, path.c_str());
-    return nullptr;
-  }
+  std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(path);
+  // A file that has bytes but gave none could not be read; FileUtils logged why.
+  if (bytes.empty() && FileUtils::getInstance()->getFileSize(path) > 0) return nullptr;
   AudioDecoder::Result decoded = AudioDecoder::decode(bytes.data(), bytes.size());
   if (!decoded.pcm) {
     log(LogPriority::Error, kTag, "%s: cannot decode %s: %s", operation, path.c_str(), decoded.error.c_str());

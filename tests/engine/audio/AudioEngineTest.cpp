@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/base/Clock.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/support/LogCapture.h"
 
 using engine::AudioEngine;
@@ -309,6 +310,20 @@ TEST_F(AudioEngineTest, PreloadCachesAndUncacheLetsPlayingSoundsFinish) {
   AudioEngine::uncacheAll();
   EXPECT_FALSE(AudioEngine::isCached(kShort));
   EXPECT_FALSE(AudioEngine::isCached(kWav));
+}
+
+TEST_F(AudioEngineTest, RelativeNamesUseTheSearchPathsAndShareTheCache) {
+  engine::FileUtils::getInstance()->addSearchPath(PARK_TEST_ASSETS "/audio", true);
+  AudioEngine::preload(kShort);
+  EXPECT_TRUE(AudioEngine::isCached("tone_500ms.mp3"));  // one entry for both spellings
+  int id = AudioEngine::play2d("tone_500ms.mp3");
+  std::string reported;
+  AudioEngine::setFinishCallback(id, [&](int, const std::string& f) { reported = f; });
+  stepFrames(30);
+  EXPECT_EQ(reported, "tone_500ms.mp3");  // as the caller named it
+  AudioEngine::uncache("tone_500ms.mp3");
+  EXPECT_FALSE(AudioEngine::isCached(kShort));
+  engine::FileUtils::destroyInstance();
 }
 
 TEST_F(AudioEngineTest, InstanceLimitRefusesWithALogLine) {
