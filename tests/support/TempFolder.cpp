@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 
 namespace testing_support {
@@ -16,10 +17,12 @@ TempFolder::TempFolder() {
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) throw std::runtime_error("TempFolder: mkdtemp failed for " + pattern);
   _path = std::string(buf.data()) + "/";
+  engine::UserDefault::destroyInstance();  // the next use opens a store in the new folder
   engine::FileUtils::getInstance()->setWritablePath(_path);
 }
 
 TempFolder::~TempFolder() {
+  engine::UserDefault::destroyInstance();
   engine::FileUtils::getInstance()->setWritablePath("");
   std::error_code ec;
   std::filesystem::remove_all(_path, ec);

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh, empty folder for one test, made the engine's writable folder for the
-// lifetime of the object (so the key-value store and screenshots land in it).
+// lifetime of the object: the key-value store is closed on entry and exit, so the
+// store in use meanwhile is a fresh one in this folder (as are screenshots).
 // The folder and everything in it are removed at the end; the previous writable
 // folder is the default one again afterwards. Main thread; one at a time.
 #include <string>
