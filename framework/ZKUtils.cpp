@@ -265,39 +265,6 @@ void ZKUtils::deleteFileList(char** list, int count) {
   delete[] list;
 }
 
-// --- Files and dates ---
-
-int ZKUtils::deleteFile(const std::string& path) { return std::remove(path.c_str()); }
-
-void ZKUtils::copyFile(const std::string& source, const std::string& destination) {
-  FILE* in = std::fopen(source.c_str(), "rb");
-  FILE* out = std::fopen(destination.c_str(), "wb");
-  if (in && out) {
-    char buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-      if (std::fwrite(buffer, 1, n, out) != n) break;
-    }
-  }
-  if (in) std::fclose(in);
-  if (out) std::fclose(out);
-}
-
-namespace {
-std::string localTime(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buffer[64];
-  size_t n = std::strftime(buffer, sizeof buffer, format, &tm);
-  return std::string(buffer, n);
-}
-}  // namespace
-
-std::string ZKUtils::getSystemYMDHMS() { return localTime("%Y%m%d%H%M%S"); }
-
-std::string ZKUtils::getSystemYMD() { return localTime("%Y%m%d"); }
-
 // --- Angles and rectangles ---
 
 float ZKUtils::radianToDegree(float radian) { return radian * 57.29578f; }

@@ -91,6 +91,11 @@ class ZKUtils {
   static void deleteFileList(char** list, int count);
 
   // --- Files and folders ---
+  static bool fileExists(const std::string& path);
+  // The engine's writable folder ("/"-terminated) with `subFolder` created level by level
+  // ("/"-terminated too; ".." levels are left out so the result stays inside).
+  static std::string getWritableFolderPath(const char* subFolder = nullptr);
+  static std::string getCachesFolderPath(const char* subFolder = nullptr);
   // 0 on success.
   static int deleteFile(const std::string& path);
   static void copyFile(const std::string& source, const std::string& destination);
