@@ -1,0 +1,32 @@
+#pragma once
+// Programs by name: the engine's built-ins (GLProgram::SHADER_NAME_*) made on first use, and
+// programs the game adds. The cache retains what it holds. Main thread only, with a GL context.
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class GLProgram;
+
+class GLProgramCache {
+ public:
+  static GLProgramCache* getInstance();
+  // Releases every program and shared program state (tests; a lost GL context).
+  static void destroyInstance();
+
+  // Borrowed; null when the name is neither added nor built in.
+  GLProgram* getGLProgram(const std::string& key);
+  // Retains `program` under `key`, releasing a program previously there.
+  void addGLProgram(GLProgram* program, const std::string& key);
+  // Builds every built-in program now (otherwise each is built on first use).
+  void loadDefaultGLPrograms();
+
+ private:
+  GLProgramCache() = default;
+  ~GLProgramCache();
+  GLProgram* buildBuiltin(const std::string& key);
+
+  std::unordered_map<std::string, GLProgram*> _programs;
+};
+
+}  // namespace engine
