@@ -11,9 +11,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed, like the GL context its states belong to.
 std::unordered_map<GLProgram*, GLProgramState*>& sharedStates() {
-  static std::unordered_map<GLProgram*, GLProgramState*> states;
-  return states;
+  static auto* states = new std::unordered_map<GLProgram*, GLProgramState*>();
+  return *states;
 }
 }  // namespace
 

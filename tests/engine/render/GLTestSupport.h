@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/GLStateCache.h"
@@ -43,6 +44,7 @@ class GLTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(useFrame(64, 64)); }
   void TearDown() override {
+    engine::AutoreleasePool::getInstance().clear();
     engine::MatrixStack::getInstance().reset();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
