@@ -84,7 +84,7 @@ bool Image::initWithImageFile(const std::string& path) {
   }
   auto bytes = readResourceFile(full);
   if (bytes.empty()) {
-    log(LogPriority::Error, "engine", "Image: cannot read %s", full.c_str());
+    log(LogPriority::Error, "engine", "Image: %s is empty or unreadable", full.c_str());
     return false;
   }
   return initWithImageData(bytes.data(), bytes.size(), gPremultiplyPNG.load(), full);
