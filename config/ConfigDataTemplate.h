@@ -8,11 +8,23 @@
 
 #include "config/ConfigLanguageSetting.h"
 
+// An ordered map from key to row that deletes its rows when it goes away, so that a
+// table's rows are freed at exit as well as on a rebuild.
+template <class T>
+struct ConfigRowMap : std::map<std::string, T*> {
+  ConfigRowMap() = default;
+  ConfigRowMap(const ConfigRowMap&) = delete;
+  ConfigRowMap& operator=(const ConfigRowMap&) = delete;
+  ~ConfigRowMap() {
+    for (auto& entry : *this) delete entry.second;
+  }
+};
+
 template <class T>
 class ConfigDataTemplate {
  public:
   // Key to row, ordered byte-wise. Owns its rows; a rebuild deletes them.
-  inline static std::map<std::string, T*> mapdata;
+  inline static ConfigRowMap<T> mapdata;
   // The one result list of Lis, shared by every caller of this row type.
   inline static std::vector<T*> arr;
   // Language name the rows were built for; empty until the first build.
