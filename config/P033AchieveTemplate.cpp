@@ -49,5 +49,6 @@ const Row kRows[] = {
 void P033AchieveTemplate::InitData() {
   using Table = ConfigDataTemplate<P033AchieveTemplate>;
   if (!Table::beginBuild()) return;
-  for (const auto& row : kRows) Table::addRow(row.id, new P033AchieveTemplate{row.id, row.index, row.target, row.reward});
+  for (const auto& row : kRows)
+    Table::addRow(row.id, new P033AchieveTemplate{row.id, row.index, row.target, row.reward});
 }

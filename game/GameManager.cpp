@@ -26,7 +26,9 @@ std::string keyWithNumber(const char* format, int n) {
 // Dragon, alien and vampire do not run the wipeout course.
 bool avoidsWipeout(int modelNo) { return modelNo == 1 || modelNo == 2 || modelNo == 4; }
 
-void logPlan(const char* message) { engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "refreshGameInfoNew", message); }
+void logPlan(const char* message) {
+  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "refreshGameInfoNew", message);
+}
 
 }  // namespace
 
