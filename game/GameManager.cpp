@@ -62,9 +62,9 @@ void GameManager::setHeartNum(int n) { store()->setIntegerForKey("heartNum", n);
 
 void GameManager::addHeartNum(int n) { setHeartNum(getHeartNum() + n); }
 
-int GameManager::getTheToyNum(int id) { return store()->getIntegerForKey(keyWithNumber("toy%d", id).c_str(), 0); }
+int GameManager::getTheToyNum(int id) { return store()->getIntegerForKey(keyWithNumber("toy%d", id), 0); }
 
-void GameManager::setTheToyNum(int id, int n) { store()->setIntegerForKey(keyWithNumber("toy%d", id).c_str(), n); }
+void GameManager::setTheToyNum(int id, int n) { store()->setIntegerForKey(keyWithNumber("toy%d", id), n); }
 
 void GameManager::getOneToy(int id) { setTheToyNum(id, std::min(getTheToyNum(id) + 1, 9)); }
 
@@ -76,14 +76,14 @@ bool GameManager::isGetNewToy() { return store()->getBoolForKey("isGetNewToy", f
 
 // ---- achievements ----
 
-int GameManager::getAchievement(const std::string& id) { return store()->getIntegerForKey(id.c_str(), 0); }
+int GameManager::getAchievement(const std::string& id) { return store()->getIntegerForKey(id, 0); }
 
 AchievmentStatus GameManager::getAchievementStatus(const std::string& id) {
-  return static_cast<AchievmentStatus>(store()->getIntegerForKey((id + "_status").c_str(), kAchievmentStatusOpen));
+  return static_cast<AchievmentStatus>(store()->getIntegerForKey(id + "_status", kAchievmentStatusOpen));
 }
 
 void GameManager::setAchievementStatus(const std::string& id, AchievmentStatus status) {
-  store()->setIntegerForKey((id + "_status").c_str(), status);
+  store()->setIntegerForKey(id + "_status", status);
 }
 
 void GameManager::setAchievement(const std::map<std::string, int>& counters) {
@@ -91,7 +91,7 @@ void GameManager::setAchievement(const std::map<std::string, int>& counters) {
   const auto& table = ConfigDataTemplate<P033AchieveTemplate>::mapdata;
   for (const auto& [id, amount] : counters) {
     int value = (id == "clear02" || id == "clear03") ? 1 : getAchievement(id) + amount;
-    store()->setIntegerForKey(id.c_str(), value);
+    store()->setIntegerForKey(id, value);
     auto row = table.find(id);
     if (row == table.end()) continue;  // counted, but it can never be reached
     if (value >= row->second->target && getAchievementStatus(id) == kAchievmentStatusOpen) {
@@ -111,9 +111,9 @@ bool GameManager::isLevelUp() { return store()->getBoolForKey("needLevelUp", fal
 void GameManager::setNeedLevelUp(bool value) { store()->setBoolForKey("needLevelUp", value); }
 
 void GameManager::setFinishGame(int hubGameId) {
-  store()->setBoolForKey(keyWithNumber("finishGame%d", hubGameId).c_str(), true);
+  store()->setBoolForKey(keyWithNumber("finishGame%d", hubGameId), true);
   for (int id = 1; id <= 15; ++id)
-    if (!store()->getBoolForKey(keyWithNumber("finishGame%d", id).c_str(), false)) return;
+    if (!store()->getBoolForKey(keyWithNumber("finishGame%d", id), false)) return;
   setAchievement({{"clear02", 1}});
 }
 

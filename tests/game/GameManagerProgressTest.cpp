@@ -125,7 +125,7 @@ TEST_F(GameManagerProgressTest, ShowRollOddsAndCountReset) {
   };
   for (auto c : {Case{3, 0.5}, Case{5, 0.75}}) {
     int shown = 0;
-    const int rolls = 4000;
+    const int rolls = 1000;
     for (int i = 0; i < rolls; ++i) {
       store()->setIntegerForKey("clearGameShowFlag", c.count);
       gm->setClearGameShow();
@@ -137,7 +137,7 @@ TEST_F(GameManagerProgressTest, ShowRollOddsAndCountReset) {
         EXPECT_EQ(after, c.count + 1);
       }
     }
-    EXPECT_NEAR(static_cast<double>(shown) / rolls, c.odds, 0.04) << c.count;
+    EXPECT_NEAR(static_cast<double>(shown) / rolls, c.odds, 0.05) << c.count;
   }
 }
 

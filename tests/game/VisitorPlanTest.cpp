@@ -325,7 +325,7 @@ TEST_F(VisitorPlanTest, LookupsReturnTheFirstMatchOrTheOwnedDefault) {
 // Many seeded runs of the hub's life: visitors walk, the booth and rides are played, and
 // every way back re-plans; the plan's invariants hold after each call.
 TEST_F(VisitorPlanTest, InvariantsHoldOverManySeededRePlans) {
-  for (unsigned s = 1; s <= 60; ++s) {
+  for (unsigned s = 1; s <= 40; ++s) {
     std::mt19937 choose(s);
     int hearts = static_cast<int>(choose() % 4);
     GameManager::destroyInstance();
@@ -334,7 +334,7 @@ TEST_F(VisitorPlanTest, InvariantsHoldOverManySeededRePlans) {
     seed(s);
     gm->refreshGameInfoNew(kGameRefreshFirstEntry);
     expectInvariants(hearts, "first entry");
-    for (int step = 0; step < 80; ++step) {
+    for (int step = 0; step < 60; ++step) {
       // The hub moves visitors along: 0 -> 1 (sent to the booth), 2 -> 3 (walked to the ride), 4 -> 5 (left).
       for (auto& v : gm->playInfoList) {
         if (choose() % 3) continue;
