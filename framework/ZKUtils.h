@@ -101,6 +101,9 @@ class ZKUtils {
   static void copyFile(const std::string& source, const std::string& destination);
   static std::string getSystemYMDHMS();
   static std::string getSystemYMD();
+  // The stored first-run flags (default true).
+  static bool isFirstRunAfterInstall();
+  static bool isInstallRun();
   // Host folders (through ZKUtilsHooks; empty answer while no host is installed).
   static std::string getTemporaryFolderPath();
   static void getFolderFiles(const std::string& folder, std::vector<std::string>& list, const std::string& suffix,

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/base/Log.h"
+#include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/ZKUtils.h"
 
@@ -60,3 +61,11 @@ std::string localTime(const char* format) {
 std::string ZKUtils::getSystemYMDHMS() { return localTime("%Y%m%d%H%M%S"); }
 
 std::string ZKUtils::getSystemYMD() { return localTime("%Y%m%d"); }
+
+// --- First-run flags (stepped by the bridge's start-up) ---
+
+bool ZKUtils::isFirstRunAfterInstall() {
+  return engine::UserDefault::getInstance()->getBoolForKey("isFirstRunAfterInstall", true);
+}
+
+bool ZKUtils::isInstallRun() { return engine::UserDefault::getInstance()->getBoolForKey("isFirstRunAfterInstall2", true); }

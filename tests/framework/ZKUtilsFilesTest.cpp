@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/ZKUtils.h"
 #include "tests/support/TempFolder.h"
@@ -44,6 +45,17 @@ TEST(ZKUtilsFiles, CopyDeleteAndExists) {
   // An unreadable source leaves an empty destination and reports nothing.
   ZKUtils::copyFile(folder.file("missing"), copy);
   EXPECT_EQ(readAll(copy), "");
+}
+
+TEST(ZKUtilsFiles, FirstRunFlagsReadTheStore) {
+  testing_support::TempFolder folder;
+  engine::UserDefault::destroyInstance();
+  EXPECT_TRUE(ZKUtils::isFirstRunAfterInstall());
+  EXPECT_TRUE(ZKUtils::isInstallRun());
+  engine::UserDefault::getInstance()->setBoolForKey("isFirstRunAfterInstall2", false);
+  EXPECT_FALSE(ZKUtils::isInstallRun());
+  EXPECT_TRUE(ZKUtils::isFirstRunAfterInstall());
+  engine::UserDefault::destroyInstance();
 }
 
 TEST(ZKUtilsFiles, LocalDates) {
