@@ -26,6 +26,14 @@ void drainMainThreadQueue() {
   for (auto& fn : batch) fn();
 }
 
+void clearMainThreadQueue() {
+  std::vector<std::function<void()>> dropped;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    dropped.swap(gQueue);
+  }
+}
+
 void setMainThread() { gMainId = std::this_thread::get_id(); }
 bool isMainThread() { return std::this_thread::get_id() == gMainId; }
 

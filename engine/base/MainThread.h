@@ -9,6 +9,8 @@ namespace engine {
 void runOnMainThread(std::function<void()> fn);
 // Main thread. Runs everything queued so far (work queued while draining waits for the next drain).
 void drainMainThreadQueue();
+// Main thread, tests only. Drops everything queued without running it.
+void clearMainThreadQueue();
 // Marks the calling thread as the main thread (done once by the Director's owner).
 void setMainThread();
 bool isMainThread();

@@ -23,6 +23,7 @@ class Renderer;
 class Scene;
 class GLProgram;
 class GLProgramState;
+class Touch;
 
 class Node : public Ref {
  public:
@@ -94,6 +95,9 @@ class Node : public Ref {
   Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
   Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
   Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+  // A touch's location in this node's space (and relative to the anchor point).
+  Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+  Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
   // Bounding box of the content rectangle in parent space.
   virtual Rect getBoundingBox() const;
 
@@ -155,6 +159,12 @@ class Node : public Ref {
   bool isCascadeOpacityEnabled() const { return _cascadeOpacityEnabled; }
   virtual void setCascadeColorEnabled(bool enabled);
   bool isCascadeColorEnabled() const { return _cascadeColorEnabled; }
+  // Recompute this node's displayed value from its parent's (and pass it on when cascading).
+  virtual void updateCascadeOpacity();
+  virtual void updateCascadeColor();
+  // Called when cascading is switched off: the node shows its own value, children their own.
+  virtual void disableCascadeOpacity();
+  virtual void disableCascadeColor();
   virtual void setOpacityModifyRGB(bool) {}
   virtual bool isOpacityModifyRGB() const { return false; }
 
@@ -166,6 +176,8 @@ class Node : public Ref {
   // Stops actions and timers of this node and its children.
   virtual void cleanup();
   bool isRunning() const { return _running; }
+  // True between onEnterTransitionDidFinish and onExitTransitionDidStart.
+  bool isTransitionFinished() const { return _transitionFinished; }
   // The scene this node is in, or null.
   Scene* getScene() const;
 
@@ -204,6 +216,12 @@ class Node : public Ref {
   virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
   // Queues this node's own commands. `transform` is node to world (model-view).
   virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+  // Node to world as computed by the last visit.
+  const Mat4& getModelViewTransform() const { return _modelViewTransform; }
+  // Which cameras see this node (bit mask); applyChildren sets the whole subtree.
+  virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
+  unsigned short getCameraMask() const { return _cameraMask; }
+  // Borrowed until the render module takes ownership of programs.
   GLProgram* getGLProgram() const;
   virtual void setGLProgram(GLProgram* program);
   GLProgramState* getGLProgramState() const { return _glProgramState; }
@@ -223,6 +241,8 @@ class Node : public Ref {
   void markTransformDirty();
   // Hook for subclasses when the content size changed.
   virtual void onContentSizeChanged() {}
+  // Hook for subclasses when the displayed colour or opacity changed.
+  virtual void updateColor() {}
 
   // Geometry
   Vec2 _position;
@@ -239,6 +259,11 @@ class Node : public Ref {
   mutable bool _transformDirty = true;
   bool _useAdditionalTransform = false;
   AffineTransform _additionalTransform;
+  bool _transformUpdated = true;    // since the last visit
+  bool _contentSizeDirty = true;    // since the last visit
+  Mat4 _modelViewTransform;
+  bool _usingNormalizedPosition = false;
+  Vec2 _normalizedPosition;
 
   // Hierarchy
   Node* _parent = nullptr;
@@ -259,9 +284,12 @@ class Node : public Ref {
 
   // Lifecycle
   bool _running = false;
+  bool _transitionFinished = false;
 
   // Drawing
   GLProgramState* _glProgramState = nullptr;
+  GLProgram* _glProgram = nullptr;
+  unsigned short _cameraMask = 1;
 };
 
 }  // namespace engine

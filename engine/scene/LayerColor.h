@@ -1,0 +1,34 @@
+#pragma once
+// A layer filled with one colour (its colour and opacity) over its content size.
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+class LayerColor : public Layer {
+ public:
+  // Autoreleased. Transparent black over the window.
+  static LayerColor* create();
+  // Autoreleased. The colour over the window.
+  static LayerColor* create(const Color4B& color);
+  // Autoreleased.
+  static LayerColor* create(const Color4B& color, float width, float height);
+  bool init() override;
+  bool initWithColor(const Color4B& color);
+  bool initWithColor(const Color4B& color, float width, float height);
+
+  void changeWidth(float width);
+  void changeHeight(float height);
+  void changeWidthAndHeight(float width, float height);
+
+  void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
+  const BlendFunc& getBlendFunc() const { return _blendFunc; }
+
+  // The quad is queued by the render module.
+  void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+ protected:
+  LayerColor() = default;
+  BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+};
+
+}  // namespace engine
