@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <unordered_map>
 
@@ -9,6 +10,8 @@
 #include "engine/audio/NullAudioOutput.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 namespace {
@@ -83,6 +86,17 @@ std::shared_ptr<const PcmData> load(const std::string& file, const char* operati
   return decoded.pcm;
 }
 
+// The scheduler target of the per-frame update. It runs before every other update, so a
+// sound started during frame N first moves on in frame N + 1.
+char gFrameHookTarget;
+
+// Registers the per-frame update with the frame loop, again after a Director reset dropped it.
+void ensureFrameHook() {
+  Scheduler* scheduler = Director::getInstance()->getScheduler();
+  if (scheduler && !scheduler->isUpdateScheduled(&gFrameHookTarget))
+    scheduler->scheduleUpdate(&gFrameHookTarget, INT_MIN, false, [](float dt) { AudioEngine::update(dt); });
+}
+
 void applyVolume(int id, Instance& inst, float volume, bool exempt) {
   inst.ownVolume = clampVolume(volume);
   inst.actualVolume = exempt ? inst.ownVolume : inst.ownVolume * engineState().factor;
@@ -146,6 +160,7 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
   inst.ownVolume = clampVolume(volume);
   inst.actualVolume = exempt ? inst.ownVolume : inst.ownVolume * s.factor;
   output().mixer().add(id, std::move(pcm), loop, inst.actualVolume);
+  ensureFrameHook();
   return id;
 }
 
@@ -211,6 +226,7 @@ void AudioEngine::resume(int audioId) {
   if (!inst || inst->state != AudioState::PAUSED) return;
   inst->state = AudioState::PLAYING;
   output().mixer().setPaused(audioId, false);
+  ensureFrameHook();
 }
 
 void AudioEngine::resumeAll() { resumeAllExcept(INVALID_AUDIO_ID); }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Application.h"
@@ -39,6 +40,7 @@ void AppFixture::SetUp() {
 
 void AppFixture::TearDown() {
   Director::getInstance()->reset();
+  engine::AudioEngine::resetForTests();
   for (auto& hook : resetHooks()) hook();
   engine::Application::setLanguageOverride(std::nullopt);
   engine::AutoreleasePool::getInstance().clear();
