@@ -4,9 +4,7 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) {
-  _originalTarget = _target = target;
-}
+void Action::startWithTarget(Node* target) { _originalTarget = _target = target; }
 
 void Action::stop() { _target = nullptr; }
 
@@ -15,9 +13,8 @@ void Action::step(float) {}
 void Action::update(float) {}
 
 bool ActionInterval::initWithDuration(float d) {
-  _duration = d;
+  setDuration(d);
   _elapsed = 0;
-  _firstTick = true;
   _done = false;
   return true;
 }
@@ -27,20 +24,14 @@ bool ActionInterval::isDone() const { return _done; }
 void ActionInterval::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
   _elapsed = 0;
-  _firstTick = true;
   _done = false;
 }
 
 void ActionInterval::step(float dt) {
-  if (_firstTick) {
-    _firstTick = false;
-    _elapsed = 0;
-  } else {
-    _elapsed += dt;
-  }
-  float progress = _duration > 0 ? std::clamp(_elapsed / _duration, 0.0f, 1.0f) : 1.0f;
+  _elapsed += dt;
+  _done = _elapsed >= static_cast<double>(_duration) - TIME_TOLERANCE;
+  float progress = _done ? 1.0f : std::clamp(static_cast<float>(_elapsed / _duration), 0.0f, 1.0f);
   update(progress);
-  _done = _elapsed >= _duration;
 }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -7,7 +7,10 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+  _deferReleases = false;  // no frame end is coming
+  removeAllActions();
+}
 
 ActionManager::TargetActions* ActionManager::find(const Node* target) {
   auto it = _targets.find(target);
@@ -29,8 +32,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     _targets.emplace(target, std::move(t));
     _order.push_back(target);
     entry = find(target);
+  } else if (getNumberOfRunningActionsInTarget(target) == 0) {
+    entry->paused = paused;  // only finished entries remain: the target starts over
   }
-  entry->actions.push_back({RefPtr<Action>(action), false});
+  entry->actions.push_back({RefPtr<Action>(action), false, _updating > 0 ? _walk : 0u});
   action->startWithTarget(target);
 }
 
@@ -124,6 +129,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
+  if (_updating == 0 && ++_walk == 0) _walk = 1;  // 0 marks entries added outside a walk
   ++_updating;
   // Targets added during the walk wait for the next frame; the vector may grow.
   const size_t targetCount = _order.size();
@@ -136,7 +142,7 @@ void ActionManager::update(float dt) {
     for (size_t ai = 0; ai < actionCount; ++ai) {
       entry = find(key);
       if (!entry || entry->paused || ai >= entry->actions.size()) break;
-      if (entry->actions[ai].removed) continue;
+      if (entry->actions[ai].removed || entry->actions[ai].addedInWalk == _walk) continue;
       RefPtr<Action> action = entry->actions[ai].action;
       action->step(dt);
       entry = find(key);
@@ -160,6 +166,9 @@ void ActionManager::compact() {
     auto& acts = mit->second.actions;
     acts.erase(std::remove_if(acts.begin(), acts.end(), [](const Entry& e) { return e.removed; }), acts.end());
     if (acts.empty()) {
+      // Deferred to the end of the frame: the target may be in the middle of a call that
+      // stopped its actions (cleanup, a callback), with the manager as its last owner.
+      if (_deferReleases && mit->second.target) mit->second.target->autorelease()->retain();
       released.push_back(std::move(mit->second.target));
       _targets.erase(mit);
       it = _order.erase(it);

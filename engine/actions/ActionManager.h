@@ -1,7 +1,10 @@
 #pragma once
 // Runs actions on their targets, once per frame. Targets and actions are retained
-// while they run. Safe to add or remove actions from inside an action's step.
-// Main thread only.
+// while they run. Safe to add or remove actions (and remove targets) from inside an
+// action's step or stop; an action added during update() takes its first step in the
+// next update(). A target whose last action ends is released through the autorelease
+// pool, so a node kept only by its actions outlives the call that stopped them (e.g. its own
+// cleanup()). Main thread only.
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +20,9 @@ class ActionManager : public Ref {
   ActionManager() = default;
   ~ActionManager() override;
 
-  // Starts `action` on `target` now; `paused` holds it until resumeTarget.
+  // Starts `action` on `target` now (retained until it is done or removed). `paused` holds a
+  // target that has no running action until resumeTarget; a target that already has running
+  // actions keeps its paused state. Null arguments are ignored.
   void addAction(Action* action, Node* target, bool paused);
   void removeAllActions();
   void removeAllActionsFromTarget(Node* target);
@@ -41,6 +46,7 @@ class ActionManager : public Ref {
   struct Entry {
     RefPtr<Action> action;
     bool removed = false;
+    unsigned addedInWalk = 0;  // the walk it was added during (0: outside any walk)
   };
   struct TargetActions {
     RefPtr<Ref> target;  // kept alive while actions run
@@ -55,6 +61,8 @@ class ActionManager : public Ref {
   std::vector<const Node*> _order;  // insertion order of targets, for a stable walk
   std::unordered_map<const Node*, TargetActions> _targets;
   int _updating = 0;
+  unsigned _walk = 0;  // number of the current (or last) update walk
+  bool _deferReleases = true;
 };
 
 }  // namespace engine
