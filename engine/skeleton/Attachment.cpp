@@ -1,0 +1,7 @@
+#include "engine/skeleton/Attachment.h"
+
+namespace engine::skeleton {
+
+Attachment::~Attachment() = default;
+
+}  // namespace engine::skeleton
