@@ -17,22 +17,19 @@ namespace engine {
 
 namespace {
 const char* kTag = "EventDispatcher";
-
-// Visit order of the scene graph, as Node::visit walks it.
-void collectDrawOrder(Node* node, const std::unordered_map<const Node*, std::vector<EventListener*>>& wanted,
-                      std::unordered_map<const Node*, int>& order, int& counter) {
-  node->sortAllChildren();
-  const auto& children = node->getChildren();
-  size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-    collectDrawOrder(children[i], wanted, order, counter);
-  if (wanted.count(node)) order[node] = counter;
-  ++counter;
-  for (; i < children.size(); ++i) collectDrawOrder(children[i], wanted, order, counter);
-}
 }  // namespace
 
 EventDispatcher::EventDispatcher() = default;
+
+void EventDispatcher::collectDrawOrder(Node* node, int& counter) {
+  // Visit order, as Node::visit walks it.
+  node->sortAllChildren();
+  const auto& children = node->getChildren();
+  size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(children[i], counter);
+  node->_eventDispatchOrder = counter++;
+  for (; i < children.size(); ++i) collectDrawOrder(children[i], counter);
+}
 
 EventDispatcher::~EventDispatcher() {
   _dispatching = 0;
@@ -223,11 +220,24 @@ bool EventDispatcher::isActive(const EventListener* l) const {
   return l->_registered && l->_enabled && !l->_paused && (!l->_node || l->_node->isRunning());
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::sortedSnapshot(const List& list) {
-  std::vector<EventListener*> negative, graph, positive;
+std::vector<RefPtr<EventListener>> EventDispatcher::sortedSnapshot(const List& list, bool claimersOnly,
+                                                                    const EventTouch* touches) {
+  std::vector<EventListener*> negative, positive;
+  struct GraphEntry {
+    EventListener* listener;
+    float globalZ;
+    int order;
+  };
+  std::vector<GraphEntry> graph;
   for (EventListener* l : list) {
     if (!isActive(l)) continue;
-    if (l->_node) graph.push_back(l);
+    if (claimersOnly) {
+      auto* one = static_cast<EventListenerTouchOneByOne*>(l);
+      bool claims = false;
+      for (Touch* t : touches->getTouches()) claims = claims || one->claims(t);
+      if (!claims) continue;
+    }
+    if (l->_node) graph.push_back({l, l->_node->getGlobalZOrder(), 0});
     else if (l->_fixedPriority < 0) negative.push_back(l);
     else positive.push_back(l);
   }
@@ -236,29 +246,28 @@ std::vector<RefPtr<EventListener>> EventDispatcher::sortedSnapshot(const List& l
   };
   std::sort(negative.begin(), negative.end(), byPriority);
   std::sort(positive.begin(), positive.end(), byPriority);
-  if (!graph.empty()) {
+  if (graph.size() > 1) {
     // Draw order of every tree that holds one of these nodes, each tree walked once.
-    std::unordered_map<const Node*, int> order;
     std::vector<Node*> roots;
-    for (EventListener* l : graph) {
-      Node* root = l->_node;
+    for (const GraphEntry& e : graph) {
+      Node* root = e.listener->_node;
       while (root->getParent()) root = root->getParent();
       if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
     }
     int counter = 0;
-    for (Node* root : roots) collectDrawOrder(root, _byNode, order, counter);
-    std::sort(graph.begin(), graph.end(), [&order](const EventListener* a, const EventListener* b) {
-      float za = a->_node->getGlobalZOrder(), zb = b->_node->getGlobalZOrder();
-      if (za != zb) return za > zb;
-      int oa = order[a->_node], ob = order[b->_node];
-      if (oa != ob) return oa > ob;
-      return a->_sequence < b->_sequence;
+    for (Node* root : roots) collectDrawOrder(root, counter);
+    for (GraphEntry& e : graph) e.order = e.listener->_node->_eventDispatchOrder;
+    std::sort(graph.begin(), graph.end(), [](const GraphEntry& a, const GraphEntry& b) {
+      if (a.globalZ != b.globalZ) return a.globalZ > b.globalZ;
+      if (a.order != b.order) return a.order > b.order;
+      return a.listener->_sequence < b.listener->_sequence;
     });
   }
   std::vector<RefPtr<EventListener>> out;
   out.reserve(negative.size() + graph.size() + positive.size());
-  for (auto* v : {&negative, &graph, &positive})
-    for (EventListener* l : *v) out.emplace_back(l);
+  for (EventListener* l : negative) out.emplace_back(l);
+  for (const GraphEntry& e : graph) out.emplace_back(e.listener);
+  for (EventListener* l : positive) out.emplace_back(l);
   return out;
 }
 
@@ -301,7 +310,8 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
   std::vector<RefPtr<Touch>> keepTouches(event->getTouches().begin(), event->getTouches().end());
   std::vector<Touch*> unswallowed = event->getTouches();
 
-  auto oneByOne = sortedSnapshot(_oneByOne);
+  // Past the beginning only the claimers of these fingers can be served.
+  auto oneByOne = sortedSnapshot(_oneByOne, code != EventTouch::EventCode::BEGAN, event);
   for (Touch* touch : event->getTouches()) {
     if (event->isStopped()) break;
     for (auto& ref : oneByOne) {

@@ -75,8 +75,12 @@ class EventDispatcher {
   void addListener(EventListener* listener);
   void detach(EventListener* listener);
   void compact();
-  std::vector<RefPtr<EventListener>> sortedSnapshot(const List& list);
+  // Active listeners of `list` in dispatch order, retained; with `claimersOnly`, only one-by-one
+  // listeners that claim one of the event's touches.
+  std::vector<RefPtr<EventListener>> sortedSnapshot(const List& list, bool claimersOnly = false,
+                                                    const EventTouch* touches = nullptr);
   bool isActive(const EventListener* listener) const;
+  static void collectDrawOrder(Node* node, int& counter);
   void dispatchTouch(EventTouch* event);
   void dispatchKeyboard(EventKeyboard* event);
   void dispatchCustom(EventCustom* event);

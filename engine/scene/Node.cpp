@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/render/GLProgramState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -58,6 +59,7 @@ Node::~Node() {
   }
   _children.clear();
   if (_userObject) _userObject->release();
+  if (_glProgramState) _glProgramState->release();
   Director* d = Director::getInstance();
   d->getEventDispatcher()->removeEventListenersForTarget(this);
   d->getScheduler()->unscheduleAllForTarget(this);
@@ -594,11 +596,19 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}
 
-GLProgram* Node::getGLProgram() const { return _glProgram; }
+GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState->getGLProgram() : nullptr; }
 
-void Node::setGLProgram(GLProgram* program) { _glProgram = program; }
+void Node::setGLProgram(GLProgram* program) {
+  if (getGLProgram() == program) return;
+  setGLProgramState(program ? GLProgramState::getOrCreateWithGLProgram(program) : nullptr);
+}
 
-void Node::setGLProgramState(GLProgramState* state) { _glProgramState = state; }
+void Node::setGLProgramState(GLProgramState* state) {
+  if (state == _glProgramState) return;
+  if (state) state->retain();
+  if (_glProgramState) _glProgramState->release();
+  _glProgramState = state;
+}
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
   _cameraMask = mask;

@@ -221,10 +221,11 @@ class Node : public Ref {
   // Which cameras see this node (bit mask); applyChildren sets the whole subtree.
   virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
   unsigned short getCameraMask() const { return _cameraMask; }
-  // Borrowed until the render module takes ownership of programs.
+  // The program of the node's program state (borrowed); null when none.
   GLProgram* getGLProgram() const;
   virtual void setGLProgram(GLProgram* program);
   GLProgramState* getGLProgramState() const { return _glProgramState; }
+  // Retained. setGLProgram uses the program's shared state.
   virtual void setGLProgramState(GLProgramState* state);
 
   // --- Engine services (shared by every node, owned by the Director) ---
@@ -284,11 +285,13 @@ class Node : public Ref {
 
   // Lifecycle
   bool _running = false;
+  // Draw-order index written by the EventDispatcher's last walk of this node's tree.
+  friend class EventDispatcher;
+  int _eventDispatchOrder = 0;
   bool _transitionFinished = false;
 
   // Drawing
-  GLProgramState* _glProgramState = nullptr;
-  GLProgram* _glProgram = nullptr;
+  GLProgramState* _glProgramState = nullptr;  // retained
   unsigned short _cameraMask = 1;
 };
 

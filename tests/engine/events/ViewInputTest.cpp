@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/HeadlessView.h"
@@ -118,6 +119,25 @@ TEST_F(ViewInputTest, FingerIdsAreSlotsReusedAfterLift) {
   EXPECT_EQ(ids, (std::vector<int>{0, 1, 0}));
   ASSERT_EQ(view()->getAllTouches().size(), 2u);
   EXPECT_EQ(view()->getAllTouches()[0]->getID(), 1) << "in the order the fingers went down";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewInputTest, TwoFingerHelperMovesBothFingersTogether) {
+  std::vector<std::string> seen;
+  auto* l = EventListenerTouchAllAtOnce::create();
+  l->onTouchesBegan = [&](const std::vector<Touch*>& t, Event*) { seen.push_back("began" + std::to_string(t.size())); };
+  l->onTouchesMoved = [&](const std::vector<Touch*>& t, Event*) {
+    seen.push_back("moved" + std::to_string(t.size()));
+  };
+  l->onTouchesEnded = [&](const std::vector<Touch*>& t, Event*) {
+    seen.push_back("ended" + std::to_string(t[0]->getID()));
+  };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+  touches().twoFingers({100, 100}, {200, 100}, {50, 100}, {250, 100}, 2, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"began1", "began1", "moved2", "moved2", "ended1", "ended0"}));
 }
 
 }  // namespace
