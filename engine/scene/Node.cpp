@@ -276,20 +276,22 @@ Rect Node::getBoundingBox() const {
 // --- Hierarchy ---
 
 void Node::addChild(Node* child) {
-  if (child) addChild(child, child->_localZOrder, child->_name);
+  addChild(child, child ? child->_localZOrder : 0, child ? child->_name : std::string());
 }
 
 void Node::addChild(Node* child, int localZOrder) {
-  if (child) addChild(child, localZOrder, child->_name);
+  addChild(child, localZOrder, child ? child->_name : std::string());
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-  if (!child) return;
-  addChild(child, localZOrder, child->_name);
-  if (child->_parent == this) child->_tag = tag;
+  addChildHelper(child, localZOrder, tag, child ? child->_name : std::string(), true);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+  addChildHelper(child, localZOrder, INVALID_TAG, name, false);
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
   if (!child || child == this) {
     log(LogPriority::Warn, kTag, "addChild: %s", child ? "a node cannot be its own child" : "null child");
     return;
@@ -308,6 +310,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
   child->_localZOrder = localZOrder;
   child->_orderOfArrival = ++gOrderOfArrival;
   child->_name = name;
+  if (setTag) child->_tag = tag;
   _reorderChildDirty = true;
   child->setParent(this);
   if (child->_usingNormalizedPosition) child->setNormalizedPosition(child->_normalizedPosition);

@@ -240,6 +240,8 @@ class Node : public Ref {
  protected:
   Node();
   void markTransformDirty();
+  // Every addChild ends here; the tag is set only with `setTag`.
+  void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
   // Hook for subclasses when the content size changed.
   virtual void onContentSizeChanged() {}
   // Hook for subclasses when the displayed colour or opacity changed.

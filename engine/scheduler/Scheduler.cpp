@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 namespace {
@@ -77,7 +79,10 @@ Scheduler::Timer* Scheduler::findTimer(TargetEntry* entry, const std::string& ke
 
 void Scheduler::schedule(const std::function<void(float)>& cb, void* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key) {
-  if (!cb || !target) return;
+  if (!cb || !target) {
+    log(LogPriority::Warn, "Scheduler", "schedule \"%s\" refused: %s", key.c_str(), cb ? "no target" : "no callback");
+    return;
+  }
   TargetEntry* e = targetFor(target, paused);
   Timer* t = findTimer(e, key);
   if (!t) {
@@ -140,7 +145,10 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, std::function<void(float)> update) {
-  if (!target || !update) return;
+  if (!target || !update) {
+    log(LogPriority::Warn, "Scheduler", "scheduleUpdate refused: %s", update ? "no target" : "no function");
+    return;
+  }
   TargetEntry* e = targetFor(target, paused);
   if (e->liveUpdate) e->liveUpdate->removed = true;
   e->updates.push_back(std::make_unique<UpdateEntry>());

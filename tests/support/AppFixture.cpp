@@ -1,7 +1,5 @@
 #include "tests/support/AppFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -30,11 +28,7 @@ void AppFixture::registerResetHook(std::function<void()> hook) {
 void AppFixture::SetUp() {
   engine::Clock::setVirtual(true, 0);
   Director::getInstance()->reset();
-  std::string pattern = (std::filesystem::temp_directory_path() / "park-test-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data())) _writablePath = std::string(buffer.data()) + "/";
-  else ADD_FAILURE() << "cannot create a writable folder";
+  _folder = std::make_unique<TempFolder>();
   recreateView(_frameSize);
 }
 
@@ -44,10 +38,7 @@ void AppFixture::TearDown() {
   for (auto& hook : resetHooks()) hook();
   engine::Application::setLanguageOverride(std::nullopt);
   engine::AutoreleasePool::getInstance().clear();
-  if (!_writablePath.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(_writablePath, ec);
-  }
+  _folder.reset();
   engine::Clock::setVirtual(false);
 }
 

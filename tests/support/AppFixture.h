@@ -1,7 +1,8 @@
 #pragma once
 // The app fixture: every test starts on the virtual clock at 0 ms with a headless
 // view (1363 x 768 by default), no design resolution, and a fresh running scene;
-// TearDown resets the Director and every registered process-wide state.
+// TearDown resets the Director and every registered process-wide state. The test's
+// writable folder is a fresh TempFolder.
 //
 //   class MyTest : public testing_support::AppFixture {};
 //   TEST_F(MyTest, Tap) { scene()->addChild(node); tap({100, 200}); stepFrames(10); }
@@ -9,6 +10,7 @@
 // A test wanting another screen passes its frame size to the constructor or calls
 // recreateView. Touch and key helpers are in TouchHelpers.h (members here).
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "engine/base/Types.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/platform/ResolutionPolicy.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TouchHelpers.h"
 
 namespace engine {
@@ -47,8 +50,9 @@ class AppFixture : public ::testing::Test {
   engine::HeadlessView* view() const { return _view; }
   // Runs `frames` frames of `dt` seconds on the virtual clock.
   void stepFrames(int frames, float dt = 1.0f / 60.0f);
-  // A folder of its own for this test, removed in TearDown.
-  const std::string& writablePath() const { return _writablePath; }
+  // A folder of its own for this test (the engine's writable folder, so the key-value store is a
+  // fresh one in it), removed in TearDown. Ends with "/".
+  const std::string& writablePath() const { return _folder->path(); }
 
   // Touches in design units (y up), through the view's real conversion.
   Touches& touches() { return _touches; }
@@ -71,7 +75,7 @@ class AppFixture : public ::testing::Test {
  private:
   engine::Size _frameSize;
   engine::HeadlessView* _view = nullptr;  // borrowed (the Director retains it)
-  std::string _writablePath;
+  std::unique_ptr<TempFolder> _folder;
   Touches _touches;
 };
 

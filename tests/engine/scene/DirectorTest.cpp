@@ -10,7 +10,9 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
 #include "tests/engine/scene/RecordingNode.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using namespace scene_test;
@@ -185,6 +187,30 @@ TEST_F(DirectorTest, WindowSizesFollowTheView) {
   EXPECT_EQ(layer->getColor(), Color3B(10, 20, 30));
   EXPECT_EQ(layer->getOpacity(), 40);
   EXPECT_EQ(layer->getBoundingBox(), Rect(0, 0, 1363, 768));
+}
+
+TEST_F(DirectorTest, BadScenesAreRefusedWithALogLine) {
+  testing_support::LogCapture logs;
+  Scene* running = director()->getRunningScene();
+  EXPECT_EQ(TransitionFade::create(0.8f, nullptr), nullptr);
+  director()->replaceScene(nullptr);
+  director()->runWithScene(nullptr);
+  stepFrames(1);
+  EXPECT_EQ(director()->getRunningScene(), running);
+  EXPECT_EQ(logs.count("no incoming scene"), 1u);
+  EXPECT_EQ(logs.count("null scene"), 2u);
+
+  // A zero-length fade still runs the whole lifecycle, in one frame.
+  auto* next = RecordingScene::create(&j, "next");
+  director()->replaceScene(TransitionFade::create(0, next));
+  stepFrames(2);
+  EXPECT_EQ(director()->getRunningScene(), next);
+  EXPECT_EQ(join(j), "next.onEnter next.didFinish");
+}
+
+TEST_F(DirectorTest, FixtureGivesEachTestItsOwnWritableFolder) {
+  EXPECT_FALSE(writablePath().empty());
+  EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), writablePath());
 }
 
 }  // namespace

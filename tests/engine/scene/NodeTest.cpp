@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -232,6 +233,7 @@ TEST_F(NodeTest, OpacityAndColourCascade) {
 }
 
 TEST_F(NodeTest, RefusesToAddAChildTwiceOrAnAncestor) {
+  testing_support::LogCapture logs;
   Node* a = Node::create();
   Node* b = Node::create();
   Node* other = Node::create();
@@ -243,6 +245,7 @@ TEST_F(NodeTest, RefusesToAddAChildTwiceOrAnAncestor) {
   a->addChild(nullptr);
   a->addChild(a);
   EXPECT_EQ(a->getChildrenCount(), 1u);
+  EXPECT_EQ(logs.count("addChild"), 4u);
 }
 
 }  // namespace
