@@ -12,4 +12,11 @@ void Touch::moveTo(const Vec2& point) {
   _point = point;
 }
 
+void Touch::copyFrom(const Touch& other) {
+  _id = other._id;
+  _point = other._point;
+  _previousPoint = other._previousPoint;
+  _startPoint = other._startPoint;
+}
+
 }  // namespace engine

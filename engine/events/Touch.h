@@ -23,6 +23,8 @@ class Touch : public Ref {
   void setTouchInfo(int id, const Vec2& point);
   // Moves the finger: previous becomes the old current.
   void moveTo(const Vec2& point);
+  // Takes over id and all three locations of `other` (a copy that outlives the finger).
+  void copyFrom(const Touch& other);
 
  private:
   int _id = 0;

@@ -6,7 +6,8 @@
 //   3. a scene given to replaceScene since the last frame becomes the running scene
 //      (the old one gets onExitTransitionDidStart, onExit and cleanup; the new one
 //      onEnter and onEnterTransitionDidFinish; a transition scene does this itself);
-//   4. drawScene: the running scene is visited with the renderer (may be null);
+//   4. drawScene: the before-draw hook, a visit of the running scene with the renderer
+//      (may be null), the after-draw hook, then the view swaps its buffers;
 //   5. the autorelease pool is drained.
 // While stopped (stopAnimation) a frame does nothing and no time passes.
 // Main thread only, except runOnMainThread.

@@ -96,7 +96,12 @@ TEST_F(ViewInputTest, TouchesArriveInDesignUnitsWithYUp) {
   EXPECT_NEAR(seen[1].y, 0, 1e-3f);
   EXPECT_EQ(start, seen[0]);
   EXPECT_EQ(previous, seen[0]);
+  Touch copy;
+  copy.copyFrom(*view()->getAllTouches()[0]);
   view()->handleTouchesEnd(1, &id, &x, &y);
+  EXPECT_EQ(copy.getLocation(), seen[1]);
+  EXPECT_EQ(copy.getStartLocation(), seen[0]);
+  EXPECT_EQ(copy.getDelta(), seen[1] - seen[0]);
 
   // The helpers speak design units and survive the round trip.
   seen.clear();
