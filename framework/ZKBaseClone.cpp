@@ -1,0 +1,49 @@
+// ZKBase: cloning node trees.
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/Node.h"
+#include "framework/ZKBase.h"
+
+using engine::Node;
+
+namespace {
+
+// A copy of a plain engine node of a kind the game clones; null for other kinds.
+Node* clonePlainNode(Node* child) {
+  // Gradients first: a gradient layer is also a colour layer.
+  if (auto* gradient = dynamic_cast<engine::LayerGradient*>(child)) {
+    auto* copy = engine::LayerGradient::create(engine::Color4B(gradient->getStartColor(), gradient->getStartOpacity()),
+                                               engine::Color4B(gradient->getEndColor(), gradient->getEndOpacity()),
+                                               gradient->getVector());
+    copy->setContentSize(gradient->getContentSize());
+    return copy;
+  }
+  if (auto* colour = dynamic_cast<engine::LayerColor*>(child)) {
+    return engine::LayerColor::create(engine::Color4B(colour->getColor(), colour->getOpacity()),
+                                      colour->getContentSize().width, colour->getContentSize().height);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ZKBase::cloneSubNodes(Node* sourceParent, Node* targetParent, bool withCallbacks, bool clonePlainNodes) {
+  if (sourceParent == nullptr || targetParent == nullptr) return;
+  for (Node* child : std::vector<Node*>(sourceParent->getChildren())) {
+    if (ZKBase* base = convertToZKBase(child)) {
+      if (ZKBase* copy = base->clone(withCallbacks, clonePlainNodes))
+        targetParent->addChild(copy->nodeInstance(), child->getLocalZOrder(), child->getTag());
+      continue;
+    }
+    if (!clonePlainNodes) continue;
+    Node* copy = clonePlainNode(child);
+    if (copy == nullptr) continue;
+    copy->setPosition(child->getPosition());
+    copy->setScale(child->getScale());
+    copy->setRotationSkewX(child->getRotationSkewX());
+    copy->setRotationSkewY(child->getRotationSkewY());
+    copy->setVisible(child->isVisible());
+    copy->setAnchorPoint(child->getAnchorPoint());
+    targetParent->addChild(copy, child->getLocalZOrder(), child->getTag());
+  }
+}
