@@ -556,7 +556,7 @@ void ZKBase::endThisTouch(Touch* touch) {
   if (node == nullptr || touch == nullptr) return;
   touchEndedEarly = true;
   auto* raw = new Touch();
-  raw->setTouchInfo(touch->getID(), touch->getLocation());
+  raw->copyFrom(*touch);
   RefPtr<Touch> copy(raw);
   raw->release();
   std::string key = ZKUtils::stringAddInt("EndTouchId", ++gEndTouchCounter, 1);

@@ -109,6 +109,14 @@ class ZKUtils {
   static void getFolderFiles(const std::string& folder, std::vector<std::string>& list, const std::string& suffix,
                              int order);
 
+  // --- Design coordinates and screen pixels (the view's scale and viewport, read at each call) ---
+  static int design2RuntimeX(int x, ZKAlignment alignment);
+  static int design2RuntimeY(int y, ZKAlignment alignment);
+  static int design2RuntimeW(int w);
+  static int design2RuntimeH(int h);
+  static float runtime2DesignW(int w);
+  static float runtime2DesignH(int h);
+
   // --- Angles and rectangles ---
   static float radianToDegree(float radian);
   static float degreeToRadian(float degree);
@@ -140,6 +148,9 @@ class ZKUtils {
   static void releaseCcpArray(std::vector<engine::Vec2>* list);
 
   // --- Scenes, particles, effects and delays ---
+  // Replaces the running scene, through a fade of `duration` seconds when it is not 0.
+  static void showScene(engine::Scene* scene, float duration);
+  static void showScene(engine::Scene* transition);
   // Plays an effect through the sound channel; -1 while none is installed.
   static int playEffect(const std::string& key, bool loop = false, float volume = 1.0f);
   static void stopEffect(unsigned audioId);
