@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/GLHeaders.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/OffscreenGLContext.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/ResourceFile.h"
 
@@ -152,6 +153,10 @@ bool GLProgram::compileShader(unsigned* shader, unsigned type, const char* sourc
 bool GLProgram::initWithByteArrays(const char* vertSource, const char* fragSource) {
   if (!vertSource || !fragSource) {
     log(LogPriority::Error, "engine", "GLProgram: missing shader source");
+    return false;
+  }
+  if (!OffscreenGLContext::ensureCurrent()) {
+    log(LogPriority::Error, "engine", "GLProgram: no GL context");
     return false;
   }
   if (!compileShader(&_vertShader, GL_VERTEX_SHADER, vertSource)) return false;

@@ -19,7 +19,16 @@ bool hasExtension(const char* list, const char* name) {
   }
   return false;
 }
+bool gWindowContext = false;
 }  // namespace
+
+void OffscreenGLContext::setWindowContextActive(bool active) { gWindowContext = active; }
+
+bool OffscreenGLContext::ensureCurrent() {
+  if (gWindowContext) return true;
+  OffscreenGLContext* c = shared();
+  return c && c->makeCurrent();
+}
 
 OffscreenGLContext* OffscreenGLContext::shared() {
   // Never destroyed: textures and programs of process-wide caches stay valid until exit.

@@ -12,6 +12,11 @@ class OffscreenGLContext {
 
   // Makes the context current on the calling thread; false when EGL refuses.
   bool makeCurrent();
+  // Before a GL object is made: makes the shared context current unless a window's context owns
+  // GL (see setWindowContextActive). True when some context is usable.
+  static bool ensureCurrent();
+  // A window view with its own context says so while it lives.
+  static void setWindowContextActive(bool active);
   // Waits until GL has executed every queued call.
   void finish();
 

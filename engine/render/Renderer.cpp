@@ -9,6 +9,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/OffscreenGLContext.h"
 #include "engine/render/GroupCommand.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TrianglesCommand.h"
@@ -30,6 +31,10 @@ Renderer::~Renderer() {
 
 void Renderer::initGLView() {
   if (_glReady) return;
+  if (!OffscreenGLContext::ensureCurrent()) {
+    log(LogPriority::Error, "engine", "Renderer: no GL context");
+    return;
+  }
   _verts.resize(VBO_SIZE);
   _indices.resize(INDEX_VBO_SIZE);
   glGenBuffers(1, &_vbo);

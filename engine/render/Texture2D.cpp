@@ -8,6 +8,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/OffscreenGLContext.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -116,6 +117,10 @@ bool Texture2D::initWithData(const void* data, size_t dataLength, PixelFormat fo
   if (!data) {
     zeros.assign(needed, 0);
     data = zeros.data();
+  }
+  if (!OffscreenGLContext::ensureCurrent()) {
+    log(LogPriority::Error, "engine", "Texture2D: no GL context");
+    return false;
   }
   if (_name) GLStateCache::deleteTexture(_name);
   glGenTextures(1, &_name);

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -133,7 +134,9 @@ void Director::stepFrames(int frames, float dt) {
 
 void Director::drawScene() {
   if (_beforeDraw) _beforeDraw();
+  if (_renderer && _view) FrameRenderer::beginFrame(_renderer, _view, _projection == Projection::_3D);
   if (_runningScene) _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
+  if (_renderer) FrameRenderer::endFrame(_renderer);
   if (_afterDraw) _afterDraw();
   if (_view) _view->swapBuffers();
 }
@@ -194,7 +197,11 @@ void Director::setOpenGLView(GLView* view) {
   if (view) view->retain();
   if (_view) _view->release();
   _view = view;
+  // A view with a GL context draws through the engine's renderer; one without draws nothing.
+  _renderer = FrameRenderer::rendererFor(view);
 }
+
+void Director::setViewport() { FrameRenderer::applyViewport(_view); }
 
 Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size::ZERO; }
 

@@ -86,7 +86,10 @@ class Director {
 
   // --- View ---
   // Retained. The view's design resolution defines the window (win) and visible sizes.
+  // A view with a GL context gets the engine's renderer (getRenderer); one without gets none.
   void setOpenGLView(GLView* view);
+  // Sets the GL viewport to the view's again (after code that changed it).
+  void setViewport();
   GLView* getOpenGLView() const { return _view; }
   // Design size of the window (the frame size while no design resolution is set); zero without a view.
   Size getWinSize() const;

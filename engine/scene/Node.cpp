@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/render/GLProgramState.h"
+#include "engine/render/MatrixStack.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -598,6 +599,13 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 }
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}
+
+void Node::visit() {
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  if (!renderer) return;
+  // As a render texture's begin leaves the model-view top: the node draws as if it had no parent.
+  visit(renderer, MatrixStack::getInstance().get(MatrixStack::Type::MODELVIEW), FLAGS_TRANSFORM_DIRTY);
+}
 
 GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState->getGLProgram() : nullptr; }
 

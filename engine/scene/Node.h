@@ -214,6 +214,10 @@ class Node : public Ref {
   // --- Drawing ---
   // Visits children in order (negative local z first), drawing self in between.
   virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+  // Visits with the Director's renderer and the model-view stack's top as the parent transform
+  // (between a render texture's begin and end: the node draws as if it had no parent).
+  // Subclasses that override the three-argument visit add `using Node::visit;`.
+  void visit();
   // Queues this node's own commands. `transform` is node to world (model-view).
   virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
   // Node to world as computed by the last visit.
@@ -223,6 +227,7 @@ class Node : public Ref {
   unsigned short getCameraMask() const { return _cameraMask; }
   // The program of the node's program state (borrowed); null when none.
   GLProgram* getGLProgram() const;
+  // Uses the program's shared state (GLProgramState::getOrCreateWithGLProgram).
   virtual void setGLProgram(GLProgram* program);
   GLProgramState* getGLProgramState() const { return _glProgramState; }
   // Retained. setGLProgram uses the program's shared state.

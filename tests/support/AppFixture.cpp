@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/HeadlessGLView.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -45,7 +46,9 @@ void AppFixture::TearDown() {
 void AppFixture::recreateView(engine::Size frameSize) {
   Director* d = Director::getInstance();
   _frameSize = frameSize;
-  _view = engine::HeadlessView::create(frameSize);
+  // A view that really draws (software GL), or a drawing-less one where GL is missing.
+  _view = engine::HeadlessGLView::create(frameSize);
+  if (!_view) _view = engine::HeadlessView::create(frameSize);
   d->setOpenGLView(_view);
   if (engine::Scene* s = d->getRunningScene()) s->setContentSize(d->getWinSize());
   else d->runWithScene(engine::Scene::create());

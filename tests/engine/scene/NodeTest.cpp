@@ -150,7 +150,7 @@ class DrawRecorder : public Node {
     return n;
   }
   void draw(Renderer* renderer, const Mat4& transform, uint32_t) override {
-    EXPECT_EQ(renderer, nullptr);
+    EXPECT_EQ(renderer, Director::getInstance()->getRenderer());
     const Mat4 expected = getNodeToWorldTransform();
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(transform.m[i], expected.m[i], 1e-4f) << getName() << " m" << i;
     _log->push_back(getName());
