@@ -47,6 +47,9 @@ bool OffscreenGLContext::create() {
   // Exact pixel reads need the software rasteriser whatever GPU the machine has.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   setenv("EGL_PLATFORM", "surfaceless", 0);
+  // The driver's on-disk shader cache runs a thread that exits racing the leak checker at process
+  // end, and headless runs gain nothing from it.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 
   EGLDisplay display = EGL_NO_DISPLAY;
   const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
