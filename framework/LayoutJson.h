@@ -1,0 +1,53 @@
+#pragma once
+// Layout files as JSON documents (RapidJSON), and typed reads of an object's keys with the
+// default the caller gives. Keys are matched exactly; the first of duplicate keys wins. A key
+// holding a value of another type reads as missing. No state: every function may be called
+// on any thread (the preloader's workers read layouts with them).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+using JsonDocument = rapidjson::Document;
+using JsonValue = rapidjson::Value;
+
+class LayoutJson {
+ public:
+  struct DocumentDeleter {
+    void operator()(JsonDocument* document) const { disposeJson(document); }
+  };
+  using DocumentPtr = std::unique_ptr<JsonDocument, DocumentDeleter>;
+
+  // The whole file as bytes, the name resolved through the search paths; empty when the
+  // file does not exist (no log line).
+  static std::vector<char> readJsonFileData(const std::string& file);
+  // The parsed file, owned by the caller (free it with disposeJson); null with one log line
+  // when the file is missing, empty or not valid JSON.
+  static JsonDocument* readJsonFromFile(const std::string& file);
+  // The same from bytes in memory; `what` names the source in the log line.
+  static JsonDocument* readJsonFromData(const char* data, size_t size, const std::string& what);
+  static void disposeJson(JsonDocument* document);
+
+  // True when the root is an object with the key "widgetTree" (the older generation).
+  static bool isJson1x(const JsonValue& root);
+
+  // The value under `key` of an object; null when `object` is not an object or lacks the key.
+  static const JsonValue* getItem(const JsonValue* object, const char* key);
+  // The n-th child (from 0) of an array, or the n-th member's value of an object; null when
+  // there are fewer or `item` is neither.
+  static const JsonValue* getItemAt(const JsonValue* item, int index);
+  // Number of entries of an array or members of an object; 0 for anything else.
+  static int getSize(const JsonValue* item);
+  // True only for the JSON literal true; the default when the key is missing.
+  static bool getBool(const JsonValue* object, const char* key, bool defaultValue);
+  // A number cut toward zero (clamped to the int range).
+  static int getInt(const JsonValue* object, const char* key, int defaultValue);
+  static float getFloat(const JsonValue* object, const char* key, float defaultValue);
+  // A number cut toward zero to two decimals in single precision (1.239 -> 1.23, 0.29 -> 0.29).
+  static float getFloatRound2(const JsonValue* object, const char* key, float defaultValue);
+  static float roundDown2(float value);
+  static std::string getString(const JsonValue* object, const char* key, const std::string& defaultValue);
+  // True when the key holds a text.
+  static bool hasString(const JsonValue* object, const char* key);
+};
