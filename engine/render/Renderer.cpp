@@ -97,6 +97,7 @@ void Renderer::render() {
   for (int pass = 0; pass < 8 && !_queues[0].empty(); ++pass) processQueue(0);
   flush();
   clean();
+  ++_renderCount;
   _isRendering = false;
 }
 

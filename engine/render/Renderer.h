@@ -50,6 +50,8 @@ class Renderer {
   const Color4F& getClearColor() const { return _clearColor; }
   void setDepthTest(bool enabled);
   bool isRendering() const { return _isRendering; }
+  // How many render() calls have finished (commands added before one of them are done with).
+  uint64_t getRenderCount() const { return _renderCount; }
 
   // --- Statistics (summed until clearDrawStats) ---
   size_t getDrawnBatches() const { return _drawnBatches; }
@@ -101,6 +103,7 @@ class Renderer {
   int _queueDepth = 0;
   Color4F _clearColor{0, 0, 0, 1};
   size_t _drawnBatches = 0, _drawnVertices = 0;
+  uint64_t _renderCount = 0;
   std::optional<Rect> _visibleRect;
   int _cullingDisabled = 0;
   std::vector<ScissorBox> _scissors;

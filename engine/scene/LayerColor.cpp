@@ -1,5 +1,8 @@
 #include "engine/scene/LayerColor.h"
 
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -56,6 +59,26 @@ void LayerColor::changeHeight(float height) { setContentSize(Size(_contentSize.w
 
 void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
 
-void LayerColor::draw(Renderer*, const Mat4&, uint32_t) {}
+void LayerColor::updateColor() {
+  Color4B c(_displayedColor, _displayedOpacity);
+  for (auto& corner : _cornerColors) corner = c;
+}
+
+void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+  if (!renderer || _contentSize.width <= 0 || _contentSize.height <= 0) return;
+  if (!renderer->checkVisibility(transform, _contentSize)) return;
+  GLProgramState* state = getGLProgramState();
+  if (!state) {
+    state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    if (!state) return;
+  }
+  const float w = _contentSize.width, h = _contentSize.height;
+  _quad.bl = {Vec3(0, 0, 0), _cornerColors[0], {0, 1}};
+  _quad.br = {Vec3(w, 0, 0), _cornerColors[1], {1, 1}};
+  _quad.tl = {Vec3(0, h, 0), _cornerColors[2], {0, 0}};
+  _quad.tr = {Vec3(w, h, 0), _cornerColors[3], {1, 0}};
+  _quadCommand.init(_globalZOrder, nullptr, state, _blendFunc, &_quad, 1, transform, flags);
+  renderer->addCommand(&_quadCommand);
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/scene/LayerGradient.h"
 
+#include <cmath>
+
 namespace engine {
 
 LayerGradient* LayerGradient::create() {
@@ -69,6 +71,28 @@ void LayerGradient::setVector(const Vec2& direction) {
 void LayerGradient::setCompressedInterpolation(bool compressed) {
   _compressedInterpolation = compressed;
   updateColor();
+}
+
+void LayerGradient::updateColor() {
+  float length = _alongVector.length();
+  if (length == 0) return;
+  const float root2 = std::sqrt(2.0f);
+  Vec2 u = _alongVector / length;
+  // Compressed: stretch the direction so the far corners reach the full start and end colours.
+  if (_compressedInterpolation) u = u * (root2 / (std::fabs(u.x) + std::fabs(u.y)));
+  const float opacity = _displayedOpacity / 255.0f;
+  const float s[4] = {_startColor.r / 255.0f, _startColor.g / 255.0f, _startColor.b / 255.0f,
+                      _startOpacity / 255.0f * opacity};
+  const float e[4] = {_endColor.r / 255.0f, _endColor.g / 255.0f, _endColor.b / 255.0f,
+                      _endOpacity / 255.0f * opacity};
+  // Corners of the square (-1..1); the start colour's share falls along the direction.
+  const Vec2 corners[4] = {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)};
+  for (int i = 0; i < 4; ++i) {
+    float t = (root2 - corners[i].dot(u)) / (2 * root2);
+    float c[4];
+    for (int k = 0; k < 4; ++k) c[k] = e[k] + (s[k] - e[k]) * t;
+    _cornerColors[i] = Color4B(Color4F(c[0], c[1], c[2], c[3]));
+  }
 }
 
 }  // namespace engine

@@ -30,6 +30,8 @@ class LayerGradient : public LayerColor {
 
  protected:
   LayerGradient() = default;
+  // Corner colours from the start and end colours along the direction, times the displayed opacity.
+  void updateColor() override;
   Color3B _startColor = Color3B::BLACK, _endColor = Color3B::BLACK;
   uint8_t _startOpacity = 255, _endOpacity = 255;
   Vec2 _alongVector{0, -1};
