@@ -1,4 +1,5 @@
 // ZKBase: cloning node trees.
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Node.h"
@@ -10,6 +11,11 @@ namespace {
 
 // A copy of a plain engine node of a kind the game clones; null for other kinds.
 Node* clonePlainNode(Node* child) {
+  if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
+    auto* copy = engine::Sprite::createWithTexture(sprite->getTexture());
+    if (copy) copy->setBlendFunc(sprite->getBlendFunc());
+    return copy;
+  }
   // Gradients first: a gradient layer is also a colour layer.
   if (auto* gradient = dynamic_cast<engine::LayerGradient*>(child)) {
     auto* copy = engine::LayerGradient::create(engine::Color4B(gradient->getStartColor(), gradient->getStartOpacity()),

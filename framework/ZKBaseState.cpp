@@ -18,6 +18,7 @@
 #include "engine/actions/Show.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scheduler/Scheduler.h"
 #include "framework/ZKActionSetEnabled.h"
@@ -247,6 +248,8 @@ void ZKBase::setGrayEnabled(bool gray, bool recursive) {
   for (Node* child : node->getChildren()) {
     if (ZKBase* base = convertToZKBase(child)) {
       base->setGrayEnabled(gray, true);
+    } else if (dynamic_cast<engine::Sprite*>(child)) {
+      if (engine::GLProgram* program = programFor(gray)) child->setGLProgram(program);
     }
   }
 }

@@ -49,6 +49,8 @@ Node* ZKLayer::getProtectedNode() {
     protectedNode->setCascadeOpacityEnabled(true);
     // Not a child: drawn apart, but placed in the layer's space for transforms and look-ups.
     protectedNode->setParent(this);
+    protectedNode->updateDisplayedOpacity(_displayedOpacity);
+    protectedNode->updateDisplayedColor(_displayedColor);
     if (isRunning()) {
       protectedNode->onEnter();
       if (isTransitionFinished()) protectedNode->onEnterTransitionDidFinish();
