@@ -418,6 +418,78 @@ TEST_F(ZKBaseTouch, EventOffsetsAndDirectionTurns) {
   EXPECT_EQ(seen[3].offsetFromTurn, Vec2(-50, 0));
 }
 
+TEST_F(ZKBaseTouch, PriorityAndSwallowing) {
+  auto* back = ZKTestNode::create(engine::Size(100, 100), Vec2(100, 100));
+  back->setTouchPriority(-5);  // before registration: fixed and negative, ahead of the scene graph
+  scene()->addChild(back);
+  auto* front = addNode();
+  back->recordAll();
+  front->recordAll();
+  tap(Vec2(150, 150));
+  EXPECT_EQ(back->events.size(), 3u);
+  EXPECT_TRUE(front->events.empty());
+
+  back->events.clear();
+  back->setTouchPriority(0);  // a fixed priority may go back to the node's draw order
+  tap(Vec2(150, 150));
+  EXPECT_TRUE(back->events.empty());
+  EXPECT_EQ(front->events.size(), 3u);
+
+  front->events.clear();
+  front->setTouchSwallowsTouches(false);  // the same finger reaches the node behind as well
+  tap(Vec2(150, 150));
+  EXPECT_EQ(front->events.size(), 3u);
+  EXPECT_EQ(back->events.size(), 3u);
+}
+
+TEST_F(ZKBaseTouch, PriorityOfARegisteredSceneGraphListenerStays) {
+  auto* node = addNode();
+  node->setOnClick([](engine::Node*, ZKTouchEvent*) {});
+  node->setTouchPriority(7);  // already registered with the scene graph: unchanged
+  EXPECT_EQ(node->getTouchPriority(), 0);
+}
+
+TEST_F(ZKBaseTouch, InterruptedClickMayRemoveItsNodeOnTheTimer) {
+  auto* node = addNode();
+  bool ended = false;
+  node->setOnClick([](engine::Node* n, ZKTouchEvent*) { n->removeFromParentAndCleanup(true); });
+  node->setOnTouchEnded([&](engine::Node*, ZKTouchEvent*) { ended = true; });
+  stepFrames(1);
+  press(0, Vec2(150, 150));
+  engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(ZKBase::kInterruptEventName);
+  stepFrames(1);
+  EXPECT_TRUE(ended);
+  release(0, Vec2(150, 150));
+  stepFrames(1);
+}
+
+TEST_F(ZKBaseTouch, ListenersFollowTheSwitchesAndAutomaticRegistration) {
+  auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+  auto* node = addNode();
+  EXPECT_FALSE(dispatcher->hasListenersForTarget(node));
+  node->setClickAble(true);  // running: registered at once
+  EXPECT_TRUE(dispatcher->hasListenersForTarget(node));
+
+  auto* manual = ZKTestNode::create(engine::Size(100, 100), Vec2(400, 100));
+  manual->setAutoRegisterTouchEventListener(false);
+  manual->setOnClick([](engine::Node*, ZKTouchEvent*) {});
+  scene()->addChild(manual);
+  EXPECT_FALSE(dispatcher->hasListenersForTarget(manual));
+  manual->addTouchEventListener(true, false);
+  EXPECT_TRUE(dispatcher->hasListenersForTarget(manual));
+  manual->removeTouchEventListener();
+  EXPECT_FALSE(dispatcher->hasListenersForTarget(manual));
+
+  auto* parent = addNode(Vec2(600, 100));
+  auto* child = ZKTestNode::create(engine::Size(10, 10));
+  parent->addChild(child);
+  parent->setAutoRegisterTouchEventListener(false, true);
+  parent->removeFromParentAndCleanup(false);
+  child->setOnClick([](engine::Node*, ZKTouchEvent*) {});
+  scene()->addChild(parent);
+  EXPECT_FALSE(dispatcher->hasListenersForTarget(child));
+}
+
 TEST(ZKTouchEventSwipes, DragOutTests) {
   ZKTouchEvent e;
   e.offsetFromStartWorld = Vec2(-120, 10);
