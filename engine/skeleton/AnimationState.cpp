@@ -1,5 +1,6 @@
 #include "engine/skeleton/AnimationState.h"
 
+#include <climits>
 #include <cmath>
 
 #include "engine/skeleton/Animation.h"
@@ -199,7 +200,7 @@ void AnimationState::queueTimedEvents(TrackEntry& entry) {
     for (const Event* e : _eventScratch) queue(AnimationEventType::Event, entry, e);
   };
   auto complete = [&](int boundaries) {
-    entry._completions += boundaries;
+    entry._completions = entry._completions > INT_MAX - boundaries ? INT_MAX : entry._completions + boundaries;
     queue(AnimationEventType::Complete, entry, nullptr, entry._completions);
   };
 

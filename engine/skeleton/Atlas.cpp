@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GLHeaders.h"
 
 namespace engine::skeleton {
 namespace {
@@ -107,6 +110,7 @@ std::unique_ptr<Atlas> Atlas::createFromText(std::string_view text, const std::s
       auto p = std::make_unique<AtlasPage>();
       p->name = std::string(line);
       p->path = joinPath(folder, line);
+      p->atlas = atlas.get();
       page = p.get();
       atlas->_pages.push_back(std::move(p));
       expectPage = false;
@@ -201,23 +205,97 @@ std::unique_ptr<Atlas> Atlas::createFromText(std::string_view text, const std::s
   return atlas;
 }
 
-std::unique_ptr<Atlas> Atlas::createFromFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read atlas file " + path;
-    return nullptr;
+std::unique_ptr<Atlas> Atlas::createFromText(std::string_view text, const std::string& folder,
+                                             std::shared_ptr<AtlasTextureLoader> loader, std::string* error) {
+  auto atlas = createFromText(text, folder, error);
+  if (!atlas || !loader) return atlas;
+  atlas->_loader = std::move(loader);
+  bool main = isMainThread();
+  for (auto& page : atlas->_pages) {
+    if (main) {
+      if (!atlas->bindTexture(*page, error)) return nullptr;
+    } else if (!atlas->_loader->exists(*page)) {
+      if (error) *error = "atlas page image not found: " + page->path;
+      return nullptr;
+    }
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  return atlas;
+}
+
+namespace {
+
+bool readAtlasFile(const std::string& path, std::string& text, std::string& folder, std::string* error) {
+  FileUtils* files = FileUtils::getInstance();
+  if (path.empty() || !files->isFileExist(path)) {
+    if (error) *error = "cannot read atlas file " + path;
+    return false;
+  }
+  text = files->getStringFromFile(path);
   size_t slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-  return createFromText(buffer.str(), folder, error);
+  folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Atlas> Atlas::createFromFile(const std::string& path, std::string* error) {
+  std::string text, folder;
+  if (!readAtlasFile(path, text, folder, error)) return nullptr;
+  return createFromText(text, folder, error);
+}
+
+std::unique_ptr<Atlas> Atlas::createFromFile(const std::string& path, std::shared_ptr<AtlasTextureLoader> loader,
+                                             std::string* error) {
+  std::string text, folder;
+  if (!readAtlasFile(path, text, folder, error)) return nullptr;
+  return createFromText(text, folder, std::move(loader), error);
 }
 
 AtlasRegion* Atlas::findRegion(std::string_view name) const {
   for (auto& r : _regions)
     if (r->name == name) return r.get();
   return nullptr;
+}
+
+namespace {
+
+unsigned glFilter(AtlasPage::Filter f) {
+  switch (f) {
+    case AtlasPage::Filter::Nearest: return GL_NEAREST;
+    case AtlasPage::Filter::Linear: return GL_LINEAR;
+    case AtlasPage::Filter::MipMap: return GL_LINEAR_MIPMAP_LINEAR;
+    case AtlasPage::Filter::MipMapNearestNearest: return GL_NEAREST_MIPMAP_NEAREST;
+    case AtlasPage::Filter::MipMapLinearNearest: return GL_LINEAR_MIPMAP_NEAREST;
+    case AtlasPage::Filter::MipMapNearestLinear: return GL_NEAREST_MIPMAP_LINEAR;
+    case AtlasPage::Filter::MipMapLinearLinear: return GL_LINEAR_MIPMAP_LINEAR;
+  }
+  return GL_LINEAR;
+}
+
+bool isMipMap(AtlasPage::Filter f) { return f != AtlasPage::Filter::Nearest && f != AtlasPage::Filter::Linear; }
+
+}  // namespace
+
+bool Atlas::bindTexture(AtlasPage& page, std::string* error) {
+  page.textureTried = true;
+  Texture2D* texture = _loader ? _loader->load(page) : nullptr;
+  if (!texture) {
+    if (error) *error = "atlas page image not found: " + page.path;
+    return false;
+  }
+  page.texture = texture;
+  bool defaults = page.minFilter == AtlasPage::Filter::Linear && page.magFilter == AtlasPage::Filter::Linear &&
+                  page.wrapU == AtlasPage::Wrap::ClampToEdge && page.wrapV == AtlasPage::Wrap::ClampToEdge;
+  // A shared texture keeps the engine's defaults unless the atlas asks for something else.
+  if (!defaults) {
+    if (isMipMap(page.minFilter) && !texture->hasMipmaps()) texture->generateMipmap();
+    auto wrap = [](AtlasPage::Wrap w) { return w == AtlasPage::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; };
+    texture->setTexParameters({glFilter(page.minFilter), static_cast<unsigned>(page.magFilter == AtlasPage::Filter::Nearest ? GL_NEAREST : GL_LINEAR),
+                               static_cast<unsigned>(wrap(page.wrapU)), static_cast<unsigned>(wrap(page.wrapV))});
+  }
+  // Coordinates follow the texture actually loaded.
+  setPageSize(page, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+  return true;
 }
 
 void Atlas::setPageSize(AtlasPage& page, float width, float height) {

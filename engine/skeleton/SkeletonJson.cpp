@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "engine/platform/FileUtils.h"
 
 #include "engine/skeleton/AttachmentTimeline.h"
 #include "engine/skeleton/BoneVectorTimeline.h"
@@ -210,19 +210,20 @@ struct Reading {
     int vertices = 0;
     while (i < raw.size()) {
       float countValue = raw[i++];
-      int n = static_cast<int>(countValue);
-      if (countValue < 0 || countValue > 1000 || static_cast<float>(n) != countValue || i + static_cast<size_t>(n) * 4 > raw.size()) {
+      if (!(countValue >= 0 && countValue <= 1000) || std::floor(countValue) != countValue ||
+          i + static_cast<size_t>(countValue) * 4 > raw.size()) {
         error("bad weighted vertices in " + where);
         return false;
       }
+      int n = static_cast<int>(countValue);
       out.bones.push_back(n);
       for (int k = 0; k < n; ++k) {
         float boneValue = raw[i];
-        int bone = static_cast<int>(boneValue);
-        if (boneValue < 0 || boneValue >= static_cast<float>(boneCount) || static_cast<float>(bone) != boneValue) {
+        if (!(boneValue >= 0 && boneValue < static_cast<float>(boneCount)) || std::floor(boneValue) != boneValue) {
           error("weighted vertex bone out of range in " + where);
           return false;
         }
+        int bone = static_cast<int>(boneValue);
         out.bones.push_back(bone);
         out.vertices.push_back(raw[i + 1] * scale);
         out.vertices.push_back(raw[i + 2] * scale);
@@ -299,12 +300,11 @@ struct Reading {
       }
       mesh->triangles.reserve(triangles.size());
       for (float t : triangles) {
-        int index = static_cast<int>(t);
-        if (t < 0 || t >= static_cast<float>(vertexCount) || static_cast<float>(index) != t) {
+        if (!(t >= 0 && t < static_cast<float>(vertexCount)) || std::floor(t) != t) {
           error("triangle index out of range in " + where);
           return nullptr;
         }
-        mesh->triangles.push_back(static_cast<uint16_t>(index));
+        mesh->triangles.push_back(static_cast<uint16_t>(t));
       }
       mesh->regionUVs = std::move(uvs);
       mesh->hullLength = std::clamp(getInt(a, "hull", 0), 0, vertexCount);
@@ -679,14 +679,12 @@ std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(std::string_view js
 }
 
 std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonDataFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileUtils* files = FileUtils::getInstance();
+  if (path.empty() || !files->isFileExist(path)) {
     _error = "cannot read skeleton file " + path;
     return nullptr;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return readSkeletonData(buffer.str());
+  return readSkeletonData(files->getStringFromFile(path));
 }
 
 }  // namespace engine::skeleton

@@ -25,7 +25,7 @@ class SkeletonJson {
   // items that cannot be used (unknown attachment types, missing regions, keys naming missing
   // bones, slots or events) are skipped. Either way getError() tells what went wrong.
   std::unique_ptr<SkeletonData> readSkeletonData(std::string_view json);
-  // The same for a file of the plain filesystem.
+  // The same for a file, read through FileUtils.
   std::unique_ptr<SkeletonData> readSkeletonDataFile(const std::string& path);
 
   // What went wrong in the last read, empty when nothing did.
