@@ -26,6 +26,15 @@ enum ZKAlignment {
   ZKAlignmentRightTop = 2,  // from the right or top edge of the screen
 };
 
+// Where an interstitial is asked for; sent to the host as its decimal number.
+// (Host bridge: used by the host library's showChartboost family.)
+enum ZKChartboostLocation : int {
+  ZKChartboostLocationPhotoPreviewClosed = 0,  // after the photo preview closes
+  ZKChartboostLocationPlayButton = 1,          // the play button
+  ZKChartboostLocationAppResume = 2,           // back in the application after 30 s or more
+  ZKChartboostLocationBackToHall = 3,          // loading back into the park hub
+};
+
 // Visible size over the screen's frame size; 1.0 until the launch sets them.
 extern float TO_SCALE_WIDTH;
 extern float TO_SCALE_HEIGHT;
@@ -164,4 +173,229 @@ class ZKUtils {
 
   // Forgets the debounce keys (tests only).
   static void resetClickDebounce();
+
+  // =====================================================================================
+  // Host bridge: defined in the host library (host/). The framework never calls these
+  // (it reaches the host through ZKUtilsHooks). Main thread only; the host reports back
+  // on the main thread too. Payload formats and codes: host/HostAction.h, HostEvent.h.
+  // =====================================================================================
+  // The stored answer of a callback request: (value, data) of the host's report.
+  using ActionCallback = std::function<void(int value, const std::string& data)>;
+
+  // --- Bridge core ---
+  // A request without answer; nothing when the host cannot be reached.
+  static void callaction_void(int code, const std::string& payload);
+  // Records `code` as the last callback request and replaces the stored answer with
+  // `answer` (empty clears it; the old one is dropped uncalled), then asks the host.
+  static void callaction_void_callback(int code, int value, const std::string& payload, ActionCallback answer);
+  // A query answered at once; "" when the host cannot be reached. Null payload sent as "".
+  static std::string callaction_retstr(int code, const char* payload);
+  static std::string callaction_retstr(int code, const std::string& payload);
+  // Acts on the report being received by its event type; true when handled here, false
+  // when it is left to the stored answer.
+  static bool handleActionCallback();
+  static void clearActionCallback();
+  static int getLastActionCallbackType();
+  // The host's report (value, data, event type): HostChannel's receiver. Main thread.
+  // Named events and the texture purge act at once; answers run on the next frame.
+  static void onHostCallback(int value, const std::string& data, int eventType);
+  // Once per process: marks the bridge started, installs it (below), creates the timer
+  // and steps the first-run flags in the store.
+  static void start();
+  // Sets the host channel's receiver and fills the ZKUtilsHooks slots of the host bridge
+  // and the sound channel. Safe to call again.
+  static void installHostBridge();
+  static void onAppResume(bool longAbsence);
+  // Tests only: the bridge's state as at process start (answer, caches, flags, counters).
+  static void resetHostBridgeForTests();
+
+  // --- Banner and full-screen ads (coordinates in design units) ---
+  static void showAds(const std::string& adUnitId, char sizeLetter, int x, int y, int width, int height,
+                      ZKAlignment alignment, const engine::Vec2& offset);
+  static void hideAds();
+  static int getAdsLastPosY();
+  static bool isAdsReallyVisible();
+  static bool isAdsVisible();
+  // The banner's size in design units; 0 x 0 for an answer without a comma.
+  static engine::Size getAdsSize(char sizeLetter);
+  static void setAdsDisabled(bool disabled);
+  static bool isAdsDisabled();
+  static void prepareAdsFullScreen(const std::string& adUnitId);
+  static void showAdsFullScreen();
+  static void showChartboost(ZKChartboostLocation location);
+  // Pacing shared by every place: shows at every `every`-th call, or at once when forced.
+  static void showChartboost(int every, bool force, bool forceAgain, ZKChartboostLocation location);
+  static void showChartboostOnPlayButton(bool ignored, bool force, bool forceAgain, int every);
+  static void showChartboostOnAppResume(bool force, bool forceAgain, int every);
+  static void showChartboostOnAppStartup(bool skip, bool force, bool forceAgain, int every);
+  static bool isInterstitialReady(ZKChartboostLocation location);
+  static void setChartboostParentControlEnabled();
+
+  // --- More games and rating ---
+  static void showMoreGameButton(int x, int y, int width, int height, const std::string& firstImage,
+                                 const std::string& secondImage, ZKAlignment alignment, char letter);
+  static void hideMoreGameButton();
+  static void showMoreGameDialog(const std::string& first, const std::string& second);
+  static void setMoreGameFolder(const std::string& folder);
+  static void updateMoreGameData(const std::string& first, bool flag, const char* appId);
+  static void setMoreGameEventCallbackEnabled();
+  static void setMoreGameDialogClickCallbackEnabled(bool enabled);
+  static void setRateClickCallbackEnabled(bool enabled);
+  static bool isMoreGameEnabled();
+  static void callRating(bool now, const char* first, const std::string& message, const std::string& storeLink,
+                         bool flag);
+  static void checkRatingOnStartup(const char* first, const std::string& message, const std::string& storeLink,
+                                   bool flag);
+  static void firstTimeRating(const char* first, const std::string& message, const std::string& storeLink);
+  static void promptForRating(const char* first, const std::string& message, const std::string& storeLink,
+                              bool flag);
+
+  // --- Native message boxes and dialogs (answers run on a later frame) ---
+  // Empties the stored answer: a report after a message box reaches no earlier answer.
+  static void showMessage(const std::string& message);
+  static void showMessage(const char* title, const std::string& message);
+  static void showMessageYesNo(const std::string& message, int value, ActionCallback answer);
+  static void showMessageYesNo(const char* title, const std::string& message, int value, ActionCallback answer);
+  static void showMessage3Button(const std::string& message, int value, ActionCallback answer);
+  // Null buttons are left out (the first is always sent, empty when null).
+  static void showMessage3Button(const char* title, const std::string& message, const char* firstButton,
+                                 const char* secondButton, const char* thirdButton, int value, ActionCallback answer);
+  static void showAwardDialog(const std::string& first, const std::string& second);
+  static void showForParentDialog(const std::string& first, const std::string& second);
+  static void showVerificationDialog(int number);
+
+  // --- Links, mail, photos, video, microphone ---
+  static void openURL(const std::string& link);
+  // Null: the maker's picture-story page.
+  static void openPoppyStory(const char* link);
+  static void sendEMail(const char* recipient, const char* subject, const char* body, const char* attachment);
+  static void sharePhoto(const std::string& photoPath, const char* second, const char* third);
+  static void facebookUploadPhoto(const std::string& photoPath, const char* second, const char* third);
+  static void richSharePhoto(const std::string& photoPath, const char* second, const char* ignored1,
+                             const char* ignored2);
+  static void showARCamera(int value, const std::string& text, bool flag1, bool flag2, bool flag3, bool flag4,
+                           ActionCallback answer, bool flag5, const char* extra);
+  static void selectPhotoFromDeviceAlbum(int value, ActionCallback answer, bool flag);
+  static void selectPhotoFromDeviceCamera(int value, ActionCallback answer, bool flag);
+  // Rectangles in design units.
+  static void playVideo(const std::string& file, ActionCallback answer, const char* text, const engine::Rect& first,
+                        const engine::Rect& second);
+  // The answer gets "started", "stoped" and "haveSound" reports while recording.
+  static void talkingStartRecord(float a, float b, float c, bool flag, float d, int value, ActionCallback answer);
+  static void talkingStopRecord();
+  static void talkingStartPlayLast(float number, int value, ActionCallback answer);
+  static void talkingStopPlaying(bool flag);
+
+  // --- Notifications and analytics ---
+  static void clearAllLocalNotifications();
+  static void addLocalNotification(const std::string& message, float seconds, bool flag, const char* extra);
+  // The name, then texts up to a terminating nullptr.
+  static void umengEvent(const char* name, ...);
+  static void umengEvent0(const char* name);
+  static void umengEvent1(const char* name, const char* text);
+
+  // --- Device, store and network (host answers are cached where noted) ---
+  static std::string getDeviceType();  // cached while not empty
+  static bool isSmallScreen();
+  static bool isIPhone5();
+  static bool isLowPerformanceDevice();
+  static bool isIosLowPerformanceDevice();
+  static bool isIosLowPerformanceDeviceIPad2();
+  static bool isIosLowPerformanceDeviceIPad2Mini1();
+  static bool isIosRetina();
+  static int getIOSDisplayScaleTimes();
+  static int getDeviceOSVersion();
+  static std::string getDeviceOrientation();
+  static std::string getStatusBarOrientation();
+  static std::string getSystemLanguage();
+  static std::string getDeviceOSFullname();
+  static std::string getVantageStyleDeviceType();
+  static std::string getLocalizedString(const std::string& key);
+  static std::string getPlatformStoreName();  // cached while not empty
+  static std::string getVessaChannel();       // cached while not empty
+  static long long getSystemUptime();
+  static bool isNetworkAvailable();
+  static bool isWifiNetworkAvailable();
+  static bool backPressed();
+  static bool isOfferwallReady();
+  static void showOfferwall();
+  static void checkOfferwallRewardOnStartup();
+  static void playVibrateEffect();
+  static void playUIImpactFeedback(int strength);
+
+  // =====================================================================================
+  // Music and effect channel: defined in the sound library (sound/). Audio ids are the
+  // audio engine's; -1 is none. The music id is spared by every all-effects operation.
+  // Main thread only. (playEffect and stopEffect above reach the same channel.)
+  // =====================================================================================
+  // --- Music ---
+  // The current file while its sound lives: nothing, the id again. Else starts `file`
+  // looped, exempt from the global factor, at `volume` (0 while muted).
+  static int playBackgroundMusic(const std::string& file, float volume = 1.0f);
+  static void stopBackgroundMusic();
+  static void pauseBackgroundMusic();
+  static void resumeBackgroundMusic();
+  // Remembered while muted; applied at once otherwise.
+  static void setBackgroundMusicVolume(float volume);
+  static float getBackgroundMusicVolume();
+  static int getBackgroundMusicId();
+  static bool getIsBGMusicMute();
+  // Persisted as "isBGMusicMute"; the playing music goes to 0 or back to its volume.
+  static void setIsBGMusicMute(bool mute);
+
+  // --- Effects registry (key -> file) ---
+  // Registers and preloads an existing file (a missing one logs a warning).
+  static void addEffect(const std::string& effectKey, const std::string& file);
+  static void addEffect(const std::string& file);
+  static void addEffectOnce(const std::string& file);
+  // The file name without folder and extension.
+  static std::string getEffectKeyByFileName(const std::string& file);
+  static int getEffectIndexByKey(const std::string& effectKey);
+  static std::string getEffectFileNameByKey(const std::string& effectKey);
+  static int playEffectByIndex(int index, bool loop = false, float volume = 1.0f);
+  // As playEffect, without silencing new effects while the effects are muted.
+  static int playEffectForce(const std::string& effectKey, bool loop = false, float volume = 1.0f);
+  static int playEffectForceByIndex(int index, bool loop = false, float volume = 1.0f);
+  static void pauseEffect(int audioId);
+  static void resumeEffect(int audioId);
+  static void stopAllEffect();
+  static void pauseAllEffect();
+  static void resumeAllEffect();
+  static void stopAllEffectExcept(const std::vector<int>& audioIds);
+  // The ids one by one, ended by a 0 (the first always counts). The 0 must be given.
+  static void stopAllEffectExcept(int firstAudioId, ...);
+  static bool isEffectPlaying(int audioId);
+  static bool isEffectPaused(int audioId);
+  static bool isEffectPlayingOrPaused(int audioId);
+  // Unload from the audio engine; the registry keeps the entry.
+  static void releaseEffect(const std::string& file);
+  static void releaseEffectByKey(const std::string& effectKey);
+  // Unloads and unregisters every file but the listed ones.
+  static void clearAllEffectExcept(const std::vector<std::string>& files);
+  // The files one by one, ended by a nullptr (a null first keeps none).
+  static void clearAllEffectExcept(const char* firstFile, ...);
+  static void clearEffect();
+  static void clearAllEffect();
+  static bool getIsEffectMute();
+  // Persisted as "isEffectMute"; the global factor goes to 0 or 1 for all but the music.
+  static void setIsEffectMute(bool mute);
+
+  // --- Fades and game sound ---
+  // Fades `audioId` every frame after `delay`; at the end sets the target, stops it when
+  // asked and calls `onEnd` (may be empty). Returns the fade's key.
+  static std::string setEffectVolumeFadeTo(int audioId, float duration, float targetVolume, float delay,
+                                           bool stopAtEnd, std::function<void()> onEnd);
+  static std::string stopEffectFadeOut(int audioId, float duration, float delay, std::function<void()> onEnd);
+  // The volume stays where the fade left it; nothing stops and no end call runs.
+  static void breakEffectVolumeFade(const std::string& fadeKey);
+  // Silences every sound, the music included (ads, interruptions).
+  static void pauseGameSound();
+  // Undoes pauseGameSound as far as the mute switches allow.
+  static void resumeGameSound();
+  static void pauseSound3x();
+  static void resumeSound();
+  // Fills the ZKUtilsHooks slots of the sound channel (playEffect, stopEffect).
+  static void installSoundHooks();
+  // Tests only: the channel's state as at process start (mutes unread, no music, empty registry).
+  static void resetSoundChannelForTests();
 };
