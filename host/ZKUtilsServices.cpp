@@ -5,7 +5,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "framework/ZKUtils.h"
 #include "host/HostAction.h"
@@ -21,36 +20,6 @@ ZKHostBridgeState& state() { return ZKHostBridgeState::get(); }
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 const char* oneZero(bool flag) { return flag ? "1" : "0"; }
-
-// Design units and screen pixels: scale sx, sy and viewport origin vx, vy of the view.
-struct ViewMetrics {
-  float sx = 1.0f, sy = 1.0f, vx = 0.0f, vy = 0.0f;
-};
-
-ViewMetrics viewMetrics() {
-  ViewMetrics m;
-  if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
-    m.sx = view->getScaleX();
-    m.sy = view->getScaleY();
-    m.vx = view->getViewPortRect().origin.x;
-    m.vy = view->getViewPortRect().origin.y;
-  }
-  return m;
-}
-
-int designToPixel(int value, float scale, float origin, ZKAlignment alignment) {
-  float pixel = scale * static_cast<float>(value) + origin;
-  if (alignment == ZKAlignmentRightTop) pixel += origin;
-  else if (alignment == ZKAlignmentLeftBottom) pixel -= origin;
-  return static_cast<int>(pixel);
-}
-
-int designX(int x, ZKAlignment a) { ViewMetrics m = viewMetrics(); return designToPixel(x, m.sx, m.vx, a); }
-int designY(int y, ZKAlignment a) { ViewMetrics m = viewMetrics(); return designToPixel(y, m.sy, m.vy, a); }
-int designW(int w) { return static_cast<int>(viewMetrics().sx * static_cast<float>(w)); }
-int designH(int h) { return static_cast<int>(viewMetrics().sy * static_cast<float>(h)); }
-float pixelW(int w) { float sx = viewMetrics().sx; return sx != 0.0f ? static_cast<float>(w) / sx : 0.0f; }
-float pixelH(int h) { float sy = viewMetrics().sy; return sy != 0.0f ? static_cast<float>(h) / sy : 0.0f; }
 
 bool answerIs(int code, const char* expected) { return ZKUtils::callaction_retstr(code, "") == expected; }
 
@@ -76,12 +45,12 @@ void ZKUtils::showAds(const std::string& adUnitId, char sizeLetter, int x, int y
   if (!requireStarted("showAds")) return;
   state().lastBannerY = y;
   if (state().adsDisabled) return;
-  if (x >= 0) x = designX(x, alignment);
-  if (y >= 0) y = designY(y, alignment);
-  if (width > 0) width = designW(width);
-  if (height > 0) height = designH(height);
-  const int offsetX = designW(static_cast<int>(offset.x));
-  const int offsetY = designH(static_cast<int>(offset.y));
+  if (x >= 0) x = design2RuntimeX(x, alignment);
+  if (y >= 0) y = design2RuntimeY(y, alignment);
+  if (width > 0) width = design2RuntimeW(width);
+  if (height > 0) height = design2RuntimeH(height);
+  const int offsetX = design2RuntimeW(static_cast<int>(offset.x));
+  const int offsetY = design2RuntimeH(static_cast<int>(offset.y));
   callaction_void(HostAction::ShowBannerAd, engine::formatString("%c,%d,%d,%d,%d,%s,%d,%d", sizeLetter, x, y, width,
                                                                  height, adUnitId.c_str(), offsetX, offsetY));
 }
@@ -102,7 +71,7 @@ engine::Size ZKUtils::getAdsSize(char sizeLetter) {
   if (comma == std::string::npos) return engine::Size(0, 0);
   const int w = static_cast<int>(std::strtod(inner.substr(0, comma).c_str(), nullptr));
   const int h = static_cast<int>(std::strtod(inner.substr(comma + 1).c_str(), nullptr));
-  return engine::Size(pixelW(w), pixelH(h));
+  return engine::Size(runtime2DesignW(w), runtime2DesignH(h));
 }
 
 void ZKUtils::setAdsDisabled(bool disabled) { state().adsDisabled = disabled; }
@@ -161,10 +130,10 @@ void ZKUtils::setChartboostParentControlEnabled() { callaction_void(HostAction::
 
 void ZKUtils::showMoreGameButton(int x, int y, int width, int height, const std::string& firstImage,
                                  const std::string& secondImage, ZKAlignment alignment, char letter) {
-  if (x >= 0) x = designX(x, alignment);
-  if (y >= 0) y = designY(y, alignment);
-  width = designW(width);
-  height = designH(height);
+  if (x >= 0) x = design2RuntimeX(x, alignment);
+  if (y >= 0) y = design2RuntimeY(y, alignment);
+  width = design2RuntimeW(width);
+  height = design2RuntimeH(height);
   callaction_void(HostAction::ShowMoreGameButton,
                   engine::formatString("%d,%d,%d,%d,%c", x, y, width, height, letter) + "," + firstImage + "," +
                       secondImage);
@@ -305,9 +274,10 @@ void ZKUtils::selectPhotoFromDeviceCamera(int value, ActionCallback answer, bool
 void ZKUtils::playVideo(const std::string& file, ActionCallback answer, const char* text, const engine::Rect& first,
                         const engine::Rect& second) {
   auto rect = [](const engine::Rect& r) {
-    return engine::formatString("%d,%d,%d,%d", designX(static_cast<int>(r.origin.x), ZKAlignmentLeftBottom),
-                                designY(static_cast<int>(r.origin.y), ZKAlignmentLeftBottom),
-                                designW(static_cast<int>(r.size.width)), designH(static_cast<int>(r.size.height)));
+    return engine::formatString("%d,%d,%d,%d", design2RuntimeX(static_cast<int>(r.origin.x), ZKAlignmentLeftBottom),
+                                design2RuntimeY(static_cast<int>(r.origin.y), ZKAlignmentLeftBottom),
+                                design2RuntimeW(static_cast<int>(r.size.width)),
+                                design2RuntimeH(static_cast<int>(r.size.height)));
   };
   // The text's place stays in the payload when there is none, so the rectangles keep theirs.
   callaction_void_callback(HostAction::PlayVideo, 0,

@@ -185,6 +185,13 @@ TEST_F(ServicesTest, BannerPositionsAreConvertedByAlignment) {
     EXPECT_EQ(sent(HostAction::ShowBannerAd), std::vector<std::string>{c.payload}) << c.alignment;
   }
   EXPECT_EQ(ZKUtils::getAdsLastPosY(), -1);
+
+  // The more-games button converts x and y by alignment and always its size; the video's
+  // rectangles from the left and bottom edges.
+  ZKUtils::showMoreGameButton(100, 50, 80, -1, "a.png", "b.png", ZKAlignmentRightTop, 'L');
+  EXPECT_EQ(sent(HostAction::ShowMoreGameButton), std::vector<std::string>{"-526,100,160,-2,L,a.png,b.png"});
+  ZKUtils::playVideo("v.mp4", nullptr, nullptr, engine::Rect(10.7f, 20, 30, 40), engine::Rect(0, 0, 1363, 768));
+  EXPECT_EQ(sent(HostAction::PlayVideo), std::vector<std::string>{"v.mp4||20,40,60,80|0,0,2726,1536"});
 }
 
 TEST_F(ServicesTest, WithAdsDisabledTheBannerRecordsItsPlaceAndSendsNothing) {
