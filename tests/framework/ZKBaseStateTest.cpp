@@ -247,6 +247,21 @@ TEST_F(ZKBaseState, FollowingRetainsTheFollowedNodeAndStops) {
   EXPECT_EQ(follower->getPosition(), Vec2(0, 0));
   follower->followNode(nullptr);
   EXPECT_EQ(follower->getFollowingNode(), nullptr);
+
+  auto* turned = Node::create();
+  turned->setRotation(30);
+  scene()->addChild(turned);
+  auto* spinner = addNode(turned);
+  spinner->setRotationSkewX(10);
+  spinner->setRotationSkewY(20);
+  auto* holder = Node::create();
+  holder->setRotation(5);
+  scene()->addChild(holder);
+  auto* copycat = addNode(holder);
+  copycat->followNode(spinner, Vec2(), false, true);
+  stepFrames(1);
+  EXPECT_FLOAT_EQ(copycat->getRotationSkewX(), 35);  // 30 + 10 - 5
+  EXPECT_FLOAT_EQ(copycat->getRotationSkewY(), 45);
 }
 
 TEST_F(ZKBaseState, GeometryBetweenNodeSpaces) {
