@@ -207,6 +207,7 @@ void BM_SkeletonFrame7Drawn(benchmark::State& state) {
   frameShare(state);
   root->removeAllChildren();
 }
-BENCHMARK(BM_SkeletonFrame7Drawn)->Unit(benchmark::kMicrosecond);
+// Wall time: the software rasteriser works on threads of its own.
+BENCHMARK(BM_SkeletonFrame7Drawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

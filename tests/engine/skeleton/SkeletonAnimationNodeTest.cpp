@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "engine/render/GLHeaders.h"
 #include "engine/render/GLStateCache.h"
@@ -163,6 +164,34 @@ TEST_F(SkeletonNode, RegisteredTextureNamesAnInMemoryPage) {
   EXPECT_EQ(atlas->getPages()[0]->getTexture(), texture);
   EXPECT_FLOAT_EQ(atlas->findRegion("zkattachment")->u2, 1);
   EXPECT_EQ(NamedTextureRegistry::find("_slotTextureKey_"), nullptr);
+}
+
+// What the preloader's workers do: read atlas and skeleton away from the main thread, where no
+// texture may be made; the page gets its texture when the main thread first draws it.
+TEST_F(SkeletonNode, WorkerThreadsReadAndTheMainThreadBindsTextures) {
+  std::unique_ptr<Atlas> atlas, missing;
+  std::unique_ptr<SkeletonData> data;
+  std::string missingError;
+  std::thread worker([&] {
+    atlas = Atlas::createFromFile(assetPath("chain.atlas"), AtlasTextureLoader::getDefault());
+    if (atlas) data = SkeletonJson(atlas.get()).readSkeletonDataFile(assetPath("draw.json"));
+    std::string noPage = skeleton_test::readAsset("chain.atlas");
+    noPage.replace(noPage.find("chain.png"), 9, "gone.png");
+    missing = Atlas::createFromText(noPage, assetPath(""), AtlasTextureLoader::getDefault(), &missingError);
+  });
+  worker.join();
+  ASSERT_TRUE(atlas && data);
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_NE(missingError.find("atlas page image not found"), std::string::npos);
+  AtlasPage& page = *atlas->getPages()[0];
+  EXPECT_EQ(page.texture.get(), nullptr);
+
+  SkeletonAnimation* node = SkeletonAnimation::createWithData(data.get());
+  ASSERT_TRUE(node);
+  node->setPosition(16, 16);
+  render(node);
+  EXPECT_NE(page.texture.get(), nullptr);
+  expectColor(pixel(16, 16), {255, 0, 0, 255});
 }
 
 TEST_F(SkeletonNode, ListenersGetTheTrackAndMayRemoveTheNode) {
