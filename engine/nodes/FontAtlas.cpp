@@ -1,0 +1,197 @@
+#include "engine/nodes/FontAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/nodes/BMFontConfiguration.h"
+#include "engine/nodes/FontFreeType.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+constexpr int kPageSize = 512;
+constexpr int kMaxPageSize = 2048;
+constexpr int kPadding = 2;  // empty pixels around each glyph, against filtering bleed
+}  // namespace
+
+FontAtlas* FontAtlas::createWithTTF(FontFreeType* font) {
+  if (!font) return nullptr;
+  auto* a = new FontAtlas();
+  a->_font = font;
+  font->retain();
+  a->_outlineSize = font->getOutlineSize();
+  a->_lineHeight = std::ceil(font->getLineHeight()) + 2.0f * a->_outlineSize;
+  a->_baseline = std::ceil(font->getAscender()) + a->_outlineSize;
+  a->autorelease();
+  return a;
+}
+
+FontAtlas* FontAtlas::createWithBMFont(BMFontConfiguration* config, const Vec2& imageOffset) {
+  if (!config) return nullptr;
+  auto* a = new FontAtlas();
+  a->_config = config;
+  config->retain();
+  for (const std::string& file : config->getPageFiles()) {
+    if (!FileUtils::getInstance()->isFileExist(file)) {
+      log(LogPriority::Error, "engine", "FontAtlas: page picture %s of %s not found", file.c_str(),
+          config->getFilePath().c_str());
+      delete a;
+      return nullptr;
+    }
+    Texture2D* t = TextureCache::getInstance()->addImage(file);
+    if (!t) {  // the cache said why
+      delete a;
+      return nullptr;
+    }
+    Page p;
+    p.width = t->getPixelsWide();
+    p.height = t->getPixelsHigh();
+    p.texture = t;
+    t->retain();
+    a->_pages.push_back(std::move(p));
+  }
+  a->_lineHeight = config->getCommonHeight();
+  a->_baseline = config->getBase();
+  for (auto& [c, d] : config->getCharacters()) {
+    FontLetterDefinition def;
+    def.u = d.rect.origin.x + imageOffset.x;
+    def.v = d.rect.origin.y + imageOffset.y;
+    def.width = d.rect.size.width;
+    def.height = d.rect.size.height;
+    def.offsetX = d.xOffset;
+    def.offsetY = d.yOffset;
+    def.xAdvance = d.xAdvance;
+    def.page = (def.width > 0 && def.height > 0) ? d.page : -1;
+    a->_letters[c] = def;
+  }
+  a->autorelease();
+  return a;
+}
+
+FontAtlas::~FontAtlas() {
+  for (Page& p : _pages)
+    if (p.texture) p.texture->release();
+  if (_font) _font->release();
+  if (_config) _config->release();
+}
+
+bool FontAtlas::place(int w, int h, int* page, int* x, int* y) {
+  int pw = w + kPadding, ph = h + kPadding;
+  for (size_t i = 0; i < _pages.size(); ++i) {
+    Page& p = _pages[i];
+    if (p.shelfX + pw > p.width) {  // next shelf
+      p.shelfY += p.shelfHeight;
+      p.shelfX = 0;
+      p.shelfHeight = 0;
+    }
+    if (p.shelfX + pw <= p.width && p.shelfY + ph <= p.height) {
+      *page = static_cast<int>(i);
+      *x = p.shelfX + kPadding / 2;
+      *y = p.shelfY + kPadding / 2;
+      p.shelfX += pw;
+      p.shelfHeight = std::max(p.shelfHeight, ph);
+      return true;
+    }
+  }
+  int side = kPageSize;
+  while (side < std::max(pw, ph) && side < kMaxPageSize) side *= 2;
+  if (pw > side || ph > side) return false;
+  Page p;
+  p.width = p.height = side;
+  p.pixels.assign(static_cast<size_t>(side) * side, 0);
+  _pages.push_back(std::move(p));
+  return place(w, h, page, x, y);
+}
+
+void FontAtlas::store(const std::vector<uint8_t>& pixels, int w, int h, FontLetterDefinition* def) {
+  def->width = float(w);
+  def->height = float(h);
+  def->page = -1;
+  if (w <= 0 || h <= 0) return;
+  int page, x, y;
+  if (!place(w, h, &page, &x, &y)) {
+    log(LogPriority::Warn, "engine", "FontAtlas: a %dx%d glyph does not fit a page", w, h);
+    return;
+  }
+  Page& p = _pages[page];
+  for (int row = 0; row < h; ++row)
+    std::copy_n(&pixels[static_cast<size_t>(row) * w], w, &p.pixels[static_cast<size_t>(y + row) * p.width + x]);
+  p.dirty = true;
+  def->u = float(x);
+  def->v = float(y);
+  def->page = page;
+}
+
+void FontAtlas::prepareLetters(const std::u32string& text) {
+  if (!_font) return;
+  for (char32_t c : text) {
+    if (c == U'\n' || c == U'\r' || _letters.count(c)) continue;
+    FontFreeType::Glyph g = _font->renderGlyph(c);
+    FontLetterDefinition fill;
+    fill.xAdvance = g.advance;
+    fill.offsetX = float(g.fill.left + _outlineSize);
+    fill.offsetY = _baseline - float(g.fill.top);
+    store(g.fill.pixels, g.fill.width, g.fill.height, &fill);
+    _letters[c] = fill;
+    if (_outlineSize > 0) {
+      FontLetterDefinition out;
+      out.xAdvance = g.advance;
+      out.offsetX = float(g.outline.left + _outlineSize);
+      out.offsetY = _baseline - float(g.outline.top);
+      store(g.outline.pixels, g.outline.width, g.outline.height, &out);
+      _outlines[c] = out;
+    }
+  }
+}
+
+bool FontAtlas::getLetter(char32_t c, FontLetterDefinition* out) const {
+  auto it = _letters.find(c);
+  if (it == _letters.end()) return false;
+  *out = it->second;
+  return true;
+}
+
+bool FontAtlas::getOutlineLetter(char32_t c, FontLetterDefinition* out) const {
+  auto it = _outlines.find(c);
+  if (it == _outlines.end()) return false;
+  *out = it->second;
+  return true;
+}
+
+float FontAtlas::getKerning(char32_t left, char32_t right) const {
+  if (_font) return _font->getKerning(left, right);
+  if (_config) return _config->getKerning(left, right);
+  return 0;
+}
+
+Size FontAtlas::getPageSize(int page) const {
+  if (page < 0 || page >= getPageCount()) return Size::ZERO;
+  return Size(float(_pages[page].width), float(_pages[page].height));
+}
+
+Texture2D* FontAtlas::getTexture(int page) {
+  if (page < 0 || page >= getPageCount()) return nullptr;
+  Page& p = _pages[page];
+  if (!_font) return p.texture;
+  if (!p.texture) {
+    auto* t = new Texture2D();
+    if (!t->initWithData(p.pixels.data(), p.pixels.size(), Texture2D::PixelFormat::A8, p.width, p.height,
+                         Size(float(p.width), float(p.height)))) {
+      t->release();
+      return nullptr;
+    }
+    t->setPremultipliedAlpha(false);
+    p.texture = t;
+    p.dirty = false;
+  } else if (p.dirty) {
+    p.texture->updateWithData(p.pixels.data(), 0, 0, p.width, p.height);
+    p.dirty = false;
+  }
+  return p.texture;
+}
+
+}  // namespace engine

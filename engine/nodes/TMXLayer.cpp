@@ -1,0 +1,200 @@
+#include "engine/nodes/TMXLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/nodes/TMXMapInfo.h"
+#include "engine/nodes/TMXTilesetInfo.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+TMXLayer* TMXLayer::create(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+  auto* l = new TMXLayer();
+  if (!l->init(tileset, layerInfo, mapInfo)) {
+    delete l;
+    return nullptr;
+  }
+  l->autorelease();
+  return l;
+}
+
+TMXLayer::~TMXLayer() {
+  if (_tileset) _tileset->release();
+  for (auto* t : _tilesets) t->release();
+  for (auto* t : _textures) t->release();
+}
+
+bool TMXLayer::init(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+  if (!Node::init() || !layerInfo || !mapInfo) return false;
+  _layerName = layerInfo->name;
+  _layerSize = layerInfo->layerSize;
+  _tiles = layerInfo->tiles;
+  _properties = layerInfo->properties;
+  _mapTileSize = mapInfo->getTileSize();
+  _orientation = mapInfo->getOrientation();
+  std::vector<TMXTilesetInfo*> sets = mapInfo->getTilesets();
+  std::stable_sort(sets.begin(), sets.end(),
+                   [](const TMXTilesetInfo* a, const TMXTilesetInfo* b) { return a->firstGid < b->firstGid; });
+  for (TMXTilesetInfo* set : sets) {
+    if (!FileUtils::getInstance()->isFileExist(set->sourceImage)) {
+      log(LogPriority::Error, "engine", "TMXLayer: layer %s: tile set picture %s not found", _layerName.c_str(),
+          set->sourceImage.c_str());
+      return false;
+    }
+    Texture2D* t = TextureCache::getInstance()->addImage(set->sourceImage);
+    if (!t) return false;  // the cache said why
+    if (set->imageSize.width <= 0 || set->imageSize.height <= 0)
+      set->imageSize = Size(float(t->getPixelsWide()), float(t->getPixelsHigh()));
+    set->retain();
+    t->retain();
+    _tilesets.push_back(set);
+    _textures.push_back(t);
+  }
+  _tileset = tileset ? tileset : (_tilesets.empty() ? nullptr : _tilesets.front());
+  if (_tileset) _tileset->retain();
+  setOpacity(layerInfo->opacity);
+  setVisible(layerInfo->visible);
+  setPosition(Vec2(layerInfo->offset.x, -layerInfo->offset.y));
+  float w = _layerSize.width, h = _layerSize.height;
+  if (_orientation == TMXOrientationIso)
+    setContentSize(Size((w + h) * _mapTileSize.width / 2, (w + h) * _mapTileSize.height / 2));
+  else
+    setContentSize(Size(w * _mapTileSize.width, h * _mapTileSize.height));
+  return true;
+}
+
+bool TMXLayer::validCoordinate(const Vec2& c, int* index) const {
+  if (!(c.x >= 0 && c.y >= 0 && c.x < _layerSize.width && c.y < _layerSize.height)) return false;
+  int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+  *index = x + y * static_cast<int>(_layerSize.width);
+  return true;
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags) const {
+  int i;
+  if (!validCoordinate(tileCoordinate, &i)) {
+    if (flags) *flags = TMXTileFlags(0);
+    return 0;
+  }
+  uint32_t raw = _tiles[i];
+  if (flags) *flags = TMXTileFlags(raw & kTMXFlipedAll);
+  return raw & kTMXFlippedMask;
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
+  setTileGID(gid & kTMXFlippedMask, tileCoordinate, TMXTileFlags(gid & kTMXFlipedAll));
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags) {
+  int i;
+  if (!validCoordinate(tileCoordinate, &i)) {
+    log(LogPriority::Warn, "engine", "TMXLayer: %s: tile (%g, %g) is outside the layer", _layerName.c_str(),
+        tileCoordinate.x, tileCoordinate.y);
+    return;
+  }
+  uint32_t raw = (gid & kTMXFlippedMask) == 0 ? 0 : ((gid & kTMXFlippedMask) | (flags & kTMXFlipedAll));
+  if (_tiles[i] == raw) return;
+  _tiles[i] = raw;
+  _quadsDirty = true;
+}
+
+void TMXLayer::removeTileAt(const Vec2& tileCoordinate) { setTileGID(0, tileCoordinate); }
+
+Vec2 TMXLayer::getPositionAt(const Vec2& c) const {
+  float tw = _mapTileSize.width, th = _mapTileSize.height;
+  if (_orientation == TMXOrientationIso)
+    return Vec2(tw / 2 * (_layerSize.width + c.x - c.y - 1), th / 2 * ((_layerSize.height * 2 - c.x - c.y) - 2));
+  return Vec2(c.x * tw, (_layerSize.height - c.y - 1) * th);
+}
+
+TMXTilesetInfo* TMXLayer::getTileSetForGID(uint32_t gid) const {
+  gid &= kTMXFlippedMask;
+  TMXTilesetInfo* found = nullptr;
+  for (TMXTilesetInfo* t : _tilesets)
+    if (t->firstGid <= gid) found = t;
+  return found;
+}
+
+Value TMXLayer::getProperty(const std::string& name) const {
+  auto it = _properties.find(name);
+  return it == _properties.end() ? Value() : it->second;
+}
+
+void TMXLayer::rebuildQuads() {
+  _quadsDirty = false;
+  _batches.clear();
+  int w = static_cast<int>(_layerSize.width);
+  std::vector<int> order;
+  order.reserve(_tiles.size());
+  for (int i = 0; i < static_cast<int>(_tiles.size()); ++i)
+    if (_tiles[i] & kTMXFlippedMask) order.push_back(i);
+  // Isometric tiles further back (smaller x + y) are drawn first.
+  if (_orientation == TMXOrientationIso)
+    std::stable_sort(order.begin(), order.end(), [w](int a, int b) { return a % w + a / w < b % w + b / w; });
+  std::vector<int> batchOf(_tilesets.size(), -1);
+  uint8_t a = _displayedOpacity;
+  for (int i : order) {
+    uint32_t raw = _tiles[i];
+    TMXTilesetInfo* set = getTileSetForGID(raw);
+    if (!set) continue;
+    size_t s = static_cast<size_t>(std::find(_tilesets.begin(), _tilesets.end(), set) - _tilesets.begin());
+    Texture2D* tex = _textures[s];
+    if (batchOf[s] < 0) {
+      batchOf[s] = static_cast<int>(_batches.size());
+      _batches.emplace_back();
+      _batches.back().tileset = set;
+      _batches.back().texture = tex;
+    }
+    bool pre = tex->hasPremultipliedAlpha();
+    auto mul = [](int x, int y) { return static_cast<uint8_t>((x * y + 127) / 255); };
+    Color4B color(pre ? mul(_displayedColor.r, a) : _displayedColor.r, pre ? mul(_displayedColor.g, a) : _displayedColor.g,
+                  pre ? mul(_displayedColor.b, a) : _displayedColor.b, a);
+    Rect r = set->getRectForGID(raw);
+    float pw = float(tex->getPixelsWide()), ph = float(tex->getPixelsHigh());
+    float u0 = r.origin.x / pw, v0 = r.origin.y / ph, u1 = (r.origin.x + r.size.width) / pw,
+          v1 = (r.origin.y + r.size.height) / ph;
+    // Corner texture coordinates, then the file's flips: diagonal first, then horizontal, vertical.
+    Tex2F tl{u0, v0}, tr{u1, v0}, bl{u0, v1}, br{u1, v1};
+    if (raw & kTMXTileDiagonalFlag) std::swap(tr, bl);
+    if (raw & kTMXTileHorizontalFlag) {
+      std::swap(tl, tr);
+      std::swap(bl, br);
+    }
+    if (raw & kTMXTileVerticalFlag) {
+      std::swap(tl, bl);
+      std::swap(tr, br);
+    }
+    Vec2 p = getPositionAt(Vec2(float(i % w), float(i / w))) + Vec2(set->tileOffset.x, -set->tileOffset.y);
+    float qw = set->tileSize.width, qh = set->tileSize.height;
+    V3F_C4B_T2F_Quad q;
+    q.tl = {Vec3(p.x, p.y + qh, 0), color, tl};
+    q.bl = {Vec3(p.x, p.y, 0), color, bl};
+    q.tr = {Vec3(p.x + qw, p.y + qh, 0), color, tr};
+    q.br = {Vec3(p.x + qw, p.y, 0), color, br};
+    _batches[batchOf[s]].quads.push_back(q);
+  }
+}
+
+void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+  if (!renderer) return;
+  if (_quadsDirty) rebuildQuads();
+  GLProgramState* state =
+      GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  if (!state) return;
+  for (Batch& b : _batches) {
+    if (b.quads.empty()) continue;
+    BlendFunc blend = b.texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    b.command.init(_globalZOrder, b.texture, state, blend, b.quads.data(), static_cast<int>(b.quads.size()), transform,
+                   flags);
+    renderer->addCommand(&b.command);
+  }
+}
+
+}  // namespace engine
