@@ -10,7 +10,6 @@
 namespace engine {
 namespace {
 enum Phase { kBegin, kMove, kEnd };
-int gWindows = 0;
 }  // namespace
 
 DesktopGLView* DesktopGLView::create(const std::string& title, const Size& frameSize, bool resizable) {
@@ -28,6 +27,9 @@ bool DesktopGLView::initWindow(const std::string& title, const Size& frameSize, 
     log(LogPriority::Error, "engine", "DesktopGLView: no video: %s", SDL_GetError());
     return false;
   }
+  // One extra hold on the GL library for the whole run, so closing the window does not unload it.
+  static bool libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)libraryHeld;
   GLContextAttrs attrs = GLView::getGLContextAttrs();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -44,10 +46,8 @@ bool DesktopGLView::initWindow(const std::string& title, const Size& frameSize, 
                              static_cast<int>(frameSize.width), static_cast<int>(frameSize.height), flags);
   if (!_window) {
     log(LogPriority::Error, "engine", "DesktopGLView: no window: %s", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  ++gWindows;
   _context = SDL_GL_CreateContext(_window);
   if (!_context) {
     log(LogPriority::Error, "engine", "DesktopGLView: no GL ES 2 context: %s", SDL_GetError());
@@ -70,10 +70,9 @@ DesktopGLView::~DesktopGLView() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     OffscreenGLContext::setWindowContextActive(false);
   }
-  if (_window) {
-    SDL_DestroyWindow(_window);
-    if (--gWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  // SDL's video and GL library stay loaded: unloading the driver mid-run would hide its
+  // allocations from the leak checker's suppressions, and a later window would load it again.
+  if (_window) SDL_DestroyWindow(_window);
 }
 
 void DesktopGLView::swapBuffers() {
