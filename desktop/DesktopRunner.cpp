@@ -1,0 +1,174 @@
+#include "desktop/DesktopRunner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+#include "desktop/ApplicationFactory.h"
+#include "desktop/DesktopHost.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlAudioOutput.h"
+#include "engine/base/Clock.h"
+#include "engine/base/MainThread.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HeadlessGLView.h"
+#include "engine/platform/HostChannel.h"
+#include "engine/render/CaptureNode.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 60;
+
+void say(const std::string& line) {
+  std::fprintf(stdout, "park: %s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(DesktopOptions options) : _options(std::move(options)) {}
+
+DesktopRunner::~DesktopRunner() = default;
+
+int DesktopRunner::run() {
+  setMainThread();
+  if (!_options.script.empty()) {
+    std::string error;
+    _script = TouchScript::load(_options.script, &error);
+    if (!_script) {
+      say("bad script: " + error);
+      return 2;
+    }
+  }
+  if (!_options.headless) {
+    // The window view has not joined the engine yet: the same run, drawn off screen.
+    say("no window view in this build: running headless");
+    _options.headless = true;
+  }
+  Clock::setVirtual(_options.headless, 0);
+
+  _host = std::make_shared<DesktopHost>(_options.storeName, _options.dataFolder);
+  if (!_host->prepareFolders()) return 1;
+  FileUtils::getInstance()->setWritablePath(_host->dataFolder());
+  HostChannel::getInstance()->setTransport(_host);
+  if (!_options.headless) {
+    if (auto output = SdlAudioOutput::create()) AudioEngine::setOutput(std::move(output));
+  }
+
+  std::unique_ptr<Application> app = makeApplication(_options.assetsFolder);
+  app->initGLContextAttrs();
+  _view = createView();
+  if (!_view) {
+    shutDown();
+    return 1;
+  }
+  Director::getInstance()->setOpenGLView(_view);
+  if (!app->applicationDidFinishLaunching()) {
+    say("the application refused to launch");
+    shutDown();
+    return 1;
+  }
+
+  int frames = _options.frames;
+  if (frames < 0 && _script) frames = _script->frameCount();
+  if (frames < 0 && _options.headless) frames = kDefaultHeadlessFrames;
+  const int code = runFrames(frames);
+  shutDown();
+  return code;
+}
+
+GLView* DesktopRunner::createView() {
+  const Size frame(static_cast<float>(_options.width), static_cast<float>(_options.height));
+  if (HeadlessGLView* view = HeadlessGLView::create(frame, "park")) return view;
+  say("no GL context for the off-screen view (try LIBGL_ALWAYS_SOFTWARE=1 EGL_PLATFORM=surfaceless)");
+  return nullptr;
+}
+
+int DesktopRunner::runFrames(int frames) {
+  Director* director = Director::getInstance();
+  RefPtr<GLView> view(_view);
+  const std::vector<ScriptEvent> none;
+  const std::vector<ScriptEvent>& events = _script ? _script->events() : none;
+  size_t next = 0;
+  bool ok = true;
+  auto applyUpTo = [&](int frame) {
+    for (; next < events.size() && events[next].frame <= frame; ++next) ok = apply(events[next]) && ok;
+  };
+
+  int frame = 0;
+  for (; frames < 0 || frame < frames; ++frame) {
+    applyUpTo(frame);
+    view->pollEvents();
+    if (view->windowShouldClose() || director->isEnded()) break;
+    if (!_options.headless) _host->setMicrophoneLoud(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_M] != 0);
+    _host->tick();
+    const double interval = director->getAnimationInterval();
+    if (Clock::isVirtual()) {
+      director->stepFrames(1, static_cast<float>(interval));
+      continue;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    director->mainLoop();
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(interval));
+  }
+  applyUpTo(frame);
+  if (next < events.size())
+    say("the run ended at frame " + std::to_string(frame) + ", before the script's frame " +
+        std::to_string(events[next].frame));
+  if (!_options.screenshot.empty()) ok = writeScreenshot(_options.screenshot) && ok;
+  say("ran " + std::to_string(frame) + " frames");
+  return ok ? 0 : 1;
+}
+
+bool DesktopRunner::apply(const ScriptEvent& event) {
+  intptr_t id = 0;
+  Vec2 p = _view->designToFrame(event.point);
+  switch (event.kind) {
+    case ScriptEvent::Kind::Press: _view->handleTouchesBegin(1, &id, &p.x, &p.y); break;
+    case ScriptEvent::Kind::Move: _view->handleTouchesMove(1, &id, &p.x, &p.y); break;
+    case ScriptEvent::Kind::Release: _view->handleTouchesEnd(1, &id, &p.x, &p.y); break;
+    case ScriptEvent::Kind::Key:
+      _view->handleKey(event.key, true);
+      _view->handleKey(event.key, false);
+      break;
+    case ScriptEvent::Kind::Shot: return writeScreenshot(event.file);
+  }
+  return true;
+}
+
+bool DesktopRunner::writeScreenshot(const std::string& file) {
+  RefPtr<Image> image;
+  if (auto* offscreen = dynamic_cast<HeadlessGLView*>(_view)) {
+    Image* owned = offscreen->newImage();
+    image = owned;
+    if (owned) owned->release();
+  } else if (Scene* scene = Director::getInstance()->getRunningScene()) {
+    image = utils::captureNode(scene, _view->getScaleX());
+  }
+  if (!image || !image->saveToFile(file, true)) {
+    say("could not write the screenshot " + file);
+    return false;
+  }
+  say("screenshot " + file);
+  return true;
+}
+
+void DesktopRunner::shutDown() {
+  Director* director = Director::getInstance();
+  // The last frame releases the running scene and ends the view.
+  if (director->getOpenGLView()) {
+    director->end();
+    director->mainLoop();
+  }
+  HostChannel::getInstance()->setTransport(nullptr);
+  AudioEngine::end();
+}

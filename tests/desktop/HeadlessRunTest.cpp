@@ -1,0 +1,118 @@
+// Runs the desktop program itself, headless, as a check of the whole road: options, host,
+// application, frame loop, touch script and screenshots.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+ProgramRun runProgram(const std::string& arguments) {
+  // Software GL for the off-screen view, unless the caller chose otherwise.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  setenv("EGL_PLATFORM", "surfaceless", 0);
+  ProgramRun run;
+  const std::string command = std::string("'") + PARK_PROGRAM + "' " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+engine::RefPtr<engine::Image> loadPicture(const std::string& path) {
+  auto* image = new engine::Image();
+  engine::RefPtr<engine::Image> held(image);
+  image->release();
+  if (!image->initWithImageFile(path)) return nullptr;
+  return held;
+}
+
+std::tuple<int, int, int> pixel(const engine::Image& image, int x, int yFromTop) {
+  const int bytes = image.getBitPerPixel() / 8;
+  const unsigned char* p = image.getData() + (static_cast<size_t>(yFromTop) * image.getWidth() + x) * bytes;
+  return {p[0], p[1], p[2]};
+}
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  std::string common() const { return "--headless --data '" + _folder.path() + "data' "; }
+  testing_support::TempFolder _folder;
+};
+
+TEST_F(HeadlessRunTest, SixtyFramesEndInAScreenshotThatShowsTheScene) {
+  const std::string shot = _folder.file("out.png");
+  ProgramRun run = runProgram(common() + "--frames 60 --screenshot '" + shot + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("ran 60 frames"), std::string::npos) << run.output;
+  auto image = loadPicture(shot);
+  ASSERT_TRUE(image) << run.output;
+  EXPECT_EQ(image->getWidth(), 1363);
+  EXPECT_EQ(image->getHeight(), 768);
+  std::set<std::tuple<int, int, int>> colours;
+  for (int y = 0; y < image->getHeight(); y += 16)
+    for (int x = 0; x < image->getWidth(); x += 16) colours.insert(pixel(*image, x, y));
+  EXPECT_GE(colours.size(), 3u) << "a blank or one-colour picture";
+  EXPECT_TRUE(engine::FileUtils::getInstance()->isDirectoryExist(_folder.path() + "data/tmp"));
+}
+
+TEST_F(HeadlessRunTest, AScriptedTapOnTheTestSceneIsSeenInTheNextShot) {
+  const std::string script = _folder.file("tap.txt");
+  ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(
+      "wait 1\nshot " + _folder.file("before.png") + "\ntap 681.5 192\nwait 1\nshot " + _folder.file("after.png") +
+          "\n",
+      script));
+  ProgramRun run = runProgram(common() + "--assets '" + _folder.path() + "no-assets' --size 1363x768 --script '" + script +
+                       "' --screenshot '" + _folder.file("end.png") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("starting the test scene"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ran 3 frames"), std::string::npos) << run.output;
+  auto before = loadPicture(_folder.file("before.png"));
+  auto after = loadPicture(_folder.file("after.png"));
+  ASSERT_TRUE(before && after) << run.output;
+  // The tap target's centre: design (681.5, 192) on a frame the size of the design.
+  EXPECT_EQ(pixel(*before, 681, 768 - 192), std::make_tuple(240, 200, 40));
+  EXPECT_EQ(pixel(*after, 681, 768 - 192), std::make_tuple(220, 70, 90));
+  EXPECT_TRUE(loadPicture(_folder.file("end.png")));
+}
+
+TEST_F(HeadlessRunTest, BadInputEndsTheRunWithTheReason) {
+  const std::string script = _folder.file("bad.txt");
+  ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("wait 1\ntap here\n", script));
+  ProgramRun bad = runProgram(common() + "--script '" + script + "'");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.output.find("line 2: tap takes X Y"), std::string::npos) << bad.output;
+
+  ProgramRun missing = runProgram(common() + "--script '" + _folder.file("none.txt") + "'");
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.output.find("cannot read " + _folder.file("none.txt")), std::string::npos) << missing.output;
+
+  ProgramRun option = runProgram("--size big");
+  EXPECT_EQ(option.exitCode, 2);
+  EXPECT_NE(option.output.find("--size takes WxH"), std::string::npos) << option.output;
+  EXPECT_NE(option.output.find("usage: park"), std::string::npos);
+
+  ProgramRun unwritable = runProgram(common() + "--frames 2 --screenshot '" + _folder.file("no/such/folder/x.png") + "'");
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_NE(unwritable.output.find("could not write the screenshot"), std::string::npos) << unwritable.output;
+}
+
+}  // namespace
