@@ -404,7 +404,8 @@ void ZKBase::touchMoved(Touch* touch, engine::Event*) {
         if (!accepted || !moveAble || touchEndedEarly) {
           moveRefused = true;
         } else {
-          node->setPosition(target);
+          // The hook may have adjusted where the node goes (a scroll list's rubber band).
+          node->setPosition(event.location);
         }
       }
       if (!moveRefused) doEventMoving(node, &event);
