@@ -1,0 +1,6 @@
+#include "framework/LayoutNodeHooks.h"
+
+LayoutNodeHooks& LayoutNodeHooks::get() {
+  static LayoutNodeHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,373 @@
+#include "framework/ZKLayerJson2x.h"
+
+#include <cstdint>
+
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/LayerGradient.h"
+#include "framework/LayoutNodeHooks.h"
+#include "framework/ZKActionTimeline.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+// Nested layouts that name each other would otherwise load forever.
+constexpr int kMaxNestedLayouts = 16;
+int gNestedLoads = 0;
+
+}  // namespace
+
+ZKLayerJson2x* ZKLayerJson2x::create(const std::string& file) {
+  auto* layer = new ZKLayerJson2x();
+  if (!layer->initFromJsonFile(file)) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+ZKLayerJson2x* ZKLayerJson2x::createEmpty() {
+  auto* layer = new ZKLayerJson2x();
+  if (!layer->init()) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+ZKLayerJson2x::~ZKLayerJson2x() = default;
+
+JsonNodeType ZKLayerJson2x::getJsonNodeType(const JsonValue* object) {
+  return jsonNodeTypeOfCtype(LayoutJson::getString(object, "ctype", ""));
+}
+
+bool ZKLayerJson2x::initFromJsonFile(const std::string& file) {
+  LayoutJson::DocumentPtr document(readJsonFromFile(file));
+  return document && initFromJson(*document, file);
+}
+
+bool ZKLayerJson2x::initFromJson(const JsonDocument& document, const std::string& file) {
+  LayoutDocument2x description;
+  if (!description.read(document, file)) return false;
+  return initFromDocument(description, file);
+}
+
+bool ZKLayerJson2x::initFromDocument(const LayoutDocument2x& document, const std::string& file) {
+  if (!ZKLayer::init()) return false;
+  timeline = nullptr;
+  clearLayout(file);
+  readJsonNode(document.root, this);
+  if (ZKActionTimeline* action = ZKActionTimeline::createActionTimeline(document.animation)) {
+    action->setTag(kTimelineActionTag);
+    timeline = action;
+    action->gotoFrame(this, 0);
+  }
+  return true;
+}
+
+// --- Building ---
+
+Node* ZKLayerJson2x::createJsonNodeByType(const std::string& name, int kind, const std::string& firstFile,
+                                          const std::string& secondFile, bool horizontal) {
+  switch (kind) {
+    case JsonNodeTypeLayerJson:
+      return withCascading(createEmpty());
+    case JsonNodeTypeImageView:
+    case JsonNodeTypeParticle:
+    case JsonNodeTypeTMXTiledMap:
+      logLine("createJsonNodeByType", "node kind " + std::to_string(kind) + " not available yet, \"" + name +
+                                          "\" skipped");
+      return nullptr;
+    default:
+      return ZKLayerJson::createJsonNodeByType(name, kind, firstFile, secondFile, horizontal);
+  }
+}
+
+Node* ZKLayerJson2x::createAndReadJsonNode(const Desc& desc, int& kind) {
+  kind = desc.kind;
+  if (kind == JsonNodeTypeUnknown) return nullptr;
+  Node* node = nullptr;
+  switch (kind) {
+    // These need file names or a direction: their option function makes them.
+    case JsonNodeTypeSkeleton:
+    case JsonNodeTypeScrollView:
+    case JsonNodeTypeListView:
+    case JsonNodeTypePageView:
+    case JsonNodeTypeParticle:
+    case JsonNodeTypeTMXTiledMap:
+      break;
+    default:
+      // May be null: sprites marked layout-only or editor-only need no made node.
+      node = createJsonNodeByType(desc.name, kind, "", "", false);
+  }
+  Node* result = readJsonNode(desc, node);
+  if (result) readJsonNodeCompleted(desc.name, result);
+  return result;
+}
+
+Node* ZKLayerJson2x::readJsonNode(const Desc& desc, Node* node) {
+  int kind = 0;
+  node = readJsonNodeOptions(desc, node, kind);
+  if (!node) return nullptr;
+  LayoutNodeHooks& hooks = LayoutNodeHooks::get();
+  int added = 0;
+  for (const Desc& childDesc : desc.children) {
+    int childKind = 0;
+    Node* child = createAndReadJsonNode(childDesc, childKind);
+    if (!child) continue;
+    node->addChild(child, 10 * ++added);
+    if (ZKBase* base = ZKBase::convertToZKBase(child)) base->saveCurrentProperties();
+    if (isJsonNodeTypeScroll(static_cast<JsonNodeType>(childKind)) && hooks.scrollLayer.initWithSubNodes) {
+      auto* layer = dynamic_cast<ZKLayer*>(child);
+      hooks.scrollLayer.initWithSubNodes(child, layer && layer->isClipAreaEnabled());
+    }
+  }
+  if (kind == JsonNodeTypeListView && !desc.horizontal) correctListViewTop(node);
+  return node;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind) {
+  kind = desc.kind;
+  // The root entry is this layout itself: no option function may replace or re-initialise it.
+  if (node == this || kind == JsonNodeTypeUnknown) return node;
+  Node* result = nullptr;
+  switch (kind) {
+    case JsonNodeTypeLayer: result = readJsonNodeOptionsLayer(desc, node); break;
+    case JsonNodeTypeSprite: result = readJsonNodeOptionsSprite(desc, node); break;
+    case JsonNodeTypeButton: result = readJsonNodeOptionsButton(desc, node); break;
+    case JsonNodeTypeLabel: result = readJsonNodeOptionsLabel(desc, node); break;
+    case JsonNodeTypeSkeleton: result = readJsonNodeOptionsSpine(desc, desc.name); break;
+    case JsonNodeTypeBMFont: result = readJsonNodeOptionsBMFont(desc, node); break;
+    case JsonNodeTypeScrollView:
+    case JsonNodeTypeListView:
+    case JsonNodeTypePageView: result = readJsonNodeOptionsScrollLayer(desc, desc.name, kind); break;
+    case JsonNodeTypeImageView: result = readJsonNodeOptionsImageView(desc, node); break;
+    case JsonNodeTypeParticle: result = readJsonNodeOptionsParticle(desc, desc.name); break;
+    case JsonNodeTypeLayerJson: result = readJsonNodeOptionsLayerJson(desc, node); break;
+    case JsonNodeTypeTMXTiledMap: result = readJsonNodeOptionsTMXTiledMap(desc, desc.name); break;
+    default: break;
+  }
+  if (!result) return nullptr;
+  result->setName(desc.name);
+  readJsonNodeOptionsGeneral(desc, result, kind);
+  addSubNode(desc.name, result);
+  return result;
+}
+
+void ZKLayerJson2x::readJsonNodeOptionsGeneral(const Desc& desc, Node* node, int kind) {
+  ZKBase* base = ZKBase::convertToZKBase(node);
+  node->setTag(desc.tag);
+  node->setAnchorPoint(desc.anchorPoint);
+  if (kind == JsonNodeTypeLayer && !(desc.anchorPoint == Vec2(0, 0))) node->ignoreAnchorPointForPosition(false);
+  node->setPosition(desc.position);
+  node->setScaleX(desc.scale.x);
+  node->setScaleY(desc.scale.y);
+  node->setRotation(desc.rotation);
+  node->setRotationSkewX(desc.rotationSkewX);
+  node->setRotationSkewY(desc.rotationSkewY);
+  if (kind != JsonNodeTypeLabel) node->setColor(desc.color);
+  node->setVisible(desc.visible);
+  node->setOpacity(desc.alpha);
+  if (base)
+    base->setAnimationActionTag(desc.actionTag);
+  else
+    node->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(desc.actionTag)));
+  if (!base) return;
+  base->setUserString(desc.userData);
+  if (desc.hasCallBackName) {
+    base->setTouchSwallowsTouches(true);
+    base->setClickAble(true);
+    base->noClickMoveEffect();
+    const engine::Size& size = node->getContentSize();
+    base->setCustomizeTouchRect(engine::Rect(0, 0, size.width, size.height), true);
+  }
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsLayer(const Desc& desc, Node* node) {
+  auto* layer = dynamic_cast<ZKLayer*>(node);
+  if (!layer) return node;
+  float width = desc.hasSize ? desc.size.width : 0;
+  float height = desc.hasSize ? desc.size.height : 0;
+  if (desc.hasSize) layer->setContentSize(desc.size);
+  if (desc.clipAble) layer->setClipArea(engine::Rect(0, 0, width, height), false);
+  const Vec2 centre(width / 2, height / 2);
+  Node* colour = nullptr;
+  if (desc.comboBoxIndex == 1) {
+    colour = engine::LayerColor::create(engine::Color4B(desc.singleColor, desc.backColorAlpha), width, height);
+  } else if (desc.comboBoxIndex == 2) {
+    colour = engine::LayerGradient::create(engine::Color4B(desc.firstColor, desc.backColorAlpha),
+                                           engine::Color4B(desc.endColor, desc.backColorAlpha), desc.colorVector);
+    if (colour) colour->setContentSize(engine::Size(width, height));
+  }
+  if (colour) {
+    colour->ignoreAnchorPointForPosition(false);
+    colour->setAnchorPoint(Vec2(0.5f, 0.5f));
+    colour->setPosition(centre);
+    layer->getProtectedNode()->addChild(colour, 0, kBackgroundTag);
+  }
+  if (!desc.fileData.empty()) {
+    // Scale-9 backgrounds wait for the engine's scale-9 sprite; a plain one stands in.
+    Node* image = engine::Sprite::create(desc.fileData);
+    if (image) {
+      image->setAnchorPoint(Vec2(0.5f, 0.5f));
+      image->setPosition(centre);
+      layer->getProtectedNode()->addChild(image, 0, kBackgroundTag);
+    }
+  }
+  return node;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsSprite(const Desc& desc, Node* node) {
+  if (desc.editorOnly) return nullptr;
+  if (desc.layoutOnly) return Node::create();
+  logLine("readJsonNodeOptionsSprite", "sprites not available yet, \"" + desc.name + "\" skipped");
+  (void)node;
+  return nullptr;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsImageView(const Desc& desc, Node* node) {
+  return readJsonNodeOptionsSprite(desc, node);
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsButton(const Desc& desc, Node* node) {
+  return readJsonNodeOptionsImageView(desc, node);
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsLabel(const Desc& desc, Node*) {
+  logLine("readJsonNodeOptionsLabel", "labels not available yet, \"" + desc.name + "\" skipped");
+  return nullptr;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsBMFont(const Desc& desc, Node*) {
+  logLine("readJsonNodeOptionsBMFont", "labels not available yet, \"" + desc.name + "\" skipped");
+  return nullptr;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsParticle(const Desc& desc, const std::string& name) {
+  logLine("readJsonNodeOptionsParticle", "particles not available yet, \"" + name + "\" skipped");
+  (void)desc;
+  return nullptr;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsTMXTiledMap(const Desc& desc, const std::string& name) {
+  logLine("readJsonNodeOptionsTMXTiledMap", "tile maps not available yet, \"" + name + "\" skipped");
+  (void)desc;
+  return nullptr;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsSpine(const Desc& desc, const std::string& name) {
+  if (desc.editorOnly) return nullptr;
+  if (desc.layoutOnly) return Node::create();
+  Node* node = createJsonNodeByType(name, JsonNodeTypeSkeleton, desc.jsonFile, desc.atlasFile, false);
+  if (!node) return nullptr;
+  LayoutNodeHooks::Skeleton& hooks = LayoutNodeHooks::get().skeleton;
+  if (!desc.skin.empty() && hooks.setSkin) hooks.setSkin(node, desc.skin);
+  if (desc.autoPlay && !desc.animation.empty() && hooks.playAnimation) hooks.playAnimation(node, desc.animation, desc.loop);
+  return node;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsScrollLayer(const Desc& desc, const std::string& name, int kind) {
+  Node* node = createJsonNodeByType(name, kind, "", "", desc.horizontal);
+  if (!node) return nullptr;
+  readJsonNodeOptionsLayer(desc, node);
+  LayoutNodeHooks::ScrollLayer& hooks = LayoutNodeHooks::get().scrollLayer;
+  auto* layer = dynamic_cast<ZKLayer*>(node);
+  if (layer && layer->hasProtectedNode() && hooks.lockLayerJsonBackground) hooks.lockLayerJsonBackground(node);
+  if (hooks.setPageMode) hooks.setPageMode(node, kind == JsonNodeTypePageView);
+  return node;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsLayerJson(const Desc& desc, Node* node) {
+  auto* nested = dynamic_cast<ZKLayerJson2x*>(node);
+  if (!nested || desc.fileData.empty()) return node;
+  if (gNestedLoads >= kMaxNestedLayouts) {
+    logLine("readJsonNodeOptionsLayerJson", "layouts nested too deep at \"" + desc.fileData + "\", left empty");
+    return node;
+  }
+  ++gNestedLoads;
+  nested->initFromJsonFile(desc.fileData);
+  --gNestedLoads;
+  return node;
+}
+
+// --- Animations ---
+
+ZKActionTimeline* ZKLayerJson2x::startClone(bool stop, Node* target) {
+  if (stop) {
+    stopAllAnimation();
+    timeline->stopAllNodeAction(this);
+  }
+  ZKActionTimeline* clone = timeline->clone();
+  clone->setTag(kTimelineActionTag);
+  if (target) clone->setAnimationTarget(target);
+  return clone;
+}
+
+ZKActionTimeline* ZKLayerJson2x::playAllAnimation(bool stop, bool loop, Node* target, AnimationCallback callback) {
+  if (!timeline) return nullptr;
+  ZKActionTimeline* clone = startClone(stop, target);
+  (target ? target : this)->runAction(clone);
+  if (callback) callback(clone);
+  clone->gotoFrameAndPlay(0, loop);
+  return clone;
+}
+
+ZKActionTimeline* ZKLayerJson2x::playAnimation(const char* name, bool stop, bool loop, Node* target,
+                                               AnimationCallback callback) {
+  if (!name || !*name) return playAllAnimation(stop, loop, target, nullptr);
+  if (!timeline) return nullptr;
+  ZKActionTimeline* clone = startClone(stop, target);
+  (target ? target : this)->runAction(clone);
+  if (callback) callback(clone);
+  clone->play(name, loop);
+  return clone;
+}
+
+ZKActionTimeline* ZKLayerJson2x::playAnimationOnly(const char* name, bool stop, bool loop, Node* target,
+                                                   AnimationCallback callback) {
+  return playAnimationFramesOnly(name, stop, loop, target, std::move(callback), false);
+}
+
+ZKActionTimeline* ZKLayerJson2x::playAnimationFramesOnly(const char* name, bool stop, bool loop, Node* target,
+                                                         AnimationCallback callback) {
+  return playAnimationFramesOnly(name, stop, loop, target, std::move(callback), true);
+}
+
+ZKActionTimeline* ZKLayerJson2x::playAnimationFramesOnly(const char* name, bool stop, bool loop, Node* target,
+                                                         AnimationCallback callback, bool dropFrames) {
+  if (!name || !*name) return playAllAnimation(stop, loop, target, nullptr);
+  if (!timeline) return nullptr;
+  ZKActionTimeline* clone = startClone(stop, target);
+  clone->removeOtherAnimationTimeline(name, dropFrames);
+  (target ? target : this)->runAction(clone);
+  if (callback) callback(clone);
+  clone->play(name, loop);
+  return clone;
+}
+
+ZKActionTimeline* ZKLayerJson2x::playAnimationRelative(Node* target, const char* name, bool stop, bool loop,
+                                                       AnimationCallback callback) {
+  if (!timeline || !target) return nullptr;
+  if (stop) target->stopAllActions();
+  ZKActionTimeline* clone = startClone(false, target);
+  bool named = name && *name;
+  if (named) clone->removeOtherAnimationTimeline(name, true);
+  clone->setPositionFrameRelative(target);
+  target->runAction(clone);
+  if (callback) callback(clone);
+  if (named)
+    clone->play(name, loop);
+  else
+    clone->gotoFrameAndPlay(0, loop);
+  return clone;
+}
+
+void ZKLayerJson2x::stopAllAnimation() { stopAllActionsByTag(kTimelineActionTag); }
+
+float ZKLayerJson2x::getAnimationDuration(const char* name) {
+  return timeline ? timeline->getAnimationDuration(name) : 0;
+}
