@@ -51,11 +51,13 @@ namespace {
 struct Builtin {
   const char* type;
   const char* name;
+  bool fragment;  // declared in fragment shaders (else in vertex shaders)
 };
-constexpr Builtin kBuiltins[] = {{"mat4", GLProgram::UNIFORM_NAME_P_MATRIX},
-                                 {"mat4", GLProgram::UNIFORM_NAME_MV_MATRIX},
-                                 {"mat4", GLProgram::UNIFORM_NAME_MVP_MATRIX},
-                                 {"sampler2D", GLProgram::UNIFORM_NAME_SAMPLER0}};
+// Matrices go to vertex shaders only: a uniform in both stages would need one precision in both.
+constexpr Builtin kBuiltins[] = {{"mat4", GLProgram::UNIFORM_NAME_P_MATRIX, false},
+                                 {"mat4", GLProgram::UNIFORM_NAME_MV_MATRIX, false},
+                                 {"mat4", GLProgram::UNIFORM_NAME_MVP_MATRIX, false},
+                                 {"sampler2D", GLProgram::UNIFORM_NAME_SAMPLER0, true}};
 
 bool declaresUniform(const std::string& source, const char* name) {
   std::regex re(std::string("\\buniform\\s+[^;]*\\b") + name + "\\b");
@@ -79,7 +81,8 @@ std::string withEngineHeader(const std::string& source, bool fragment) {
   std::string header;
   if (fragment && !setsDefaultFloatPrecision(source)) header += "precision mediump float;\n";
   for (const auto& b : kBuiltins) {
-    if (!declaresUniform(source, b.name)) header += std::string("uniform ") + b.type + " " + b.name + ";\n";
+    if (b.fragment == fragment && !declaresUniform(source, b.name))
+      header += std::string("uniform ") + b.type + " " + b.name + ";\n";
   }
   return directives + header + "#line 1\n" + body;
 }

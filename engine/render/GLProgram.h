@@ -1,8 +1,8 @@
 #pragma once
 // A linked GL ES 2 program. Attribute names and locations are fixed for every program:
-// "a_position" 0, "a_color" 1, "a_texCoord" 2. Built-in uniforms (declared by the engine
-// when a source does not declare them itself): "CC_PMatrix" (projection), "CC_MVMatrix",
-// "CC_MVPMatrix", "CC_Texture0" (sampler on unit 0). The engine's vertex shaders pass
+// "a_position" 0, "a_color" 1, "a_texCoord" 2. Built-in uniforms, declared by the engine when a
+// source does not declare them itself: in vertex shaders "CC_PMatrix" (projection), "CC_MVMatrix"
+// and "CC_MVPMatrix"; in fragment shaders "CC_Texture0" (sampler on unit 0). The engine's vertex shaders pass
 // "v_fragmentColor" (vec4) and "v_texCoord" (vec2) to fragment shaders. Fragment sources get a
 // default float precision (mediump) unless they set one.
 // Main thread only, with a current GL context.

@@ -10,7 +10,9 @@
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -176,6 +178,9 @@ void Director::purgeDirector() {
 }
 
 void Director::purgeCachedData() {
+  // Frames first: they hold their atlas textures.
+  SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+  TextureCache::getInstance()->removeUnusedTextures();
   for (auto& hook : std::vector<std::pair<int, std::function<void()>>>(_purgeHooks)) hook.second();
 }
 

@@ -5,9 +5,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessGLView.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -37,6 +39,9 @@ void AppFixture::TearDown() {
   Director::getInstance()->reset();
   engine::AudioEngine::resetForTests();
   for (auto& hook : resetHooks()) hook();
+  // Pictures and atlas frames of one test are not the next test's.
+  engine::SpriteFrameCache::destroyInstance();
+  engine::TextureCache::destroyInstance();
   engine::Application::setLanguageOverride(std::nullopt);
   engine::AutoreleasePool::getInstance().clear();
   _folder.reset();
