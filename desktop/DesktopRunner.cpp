@@ -14,6 +14,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Ref.h"
+#include "engine/platform/DesktopGLView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessGLView.h"
 #include "engine/platform/HostChannel.h"
@@ -49,11 +50,12 @@ int DesktopRunner::run() {
       return 2;
     }
   }
-  if (!_options.headless) {
-    // The window view has not joined the engine yet: the same run, drawn off screen.
-    say("no window view in this build: running headless");
-    _options.headless = true;
-  }
+
+  // The view comes before the clock's choice: without a display the run goes on headless.
+  std::unique_ptr<Application> app = makeApplication(_options.assetsFolder);
+  app->initGLContextAttrs();
+  _view = createView();
+  if (!_view) return 1;
   Clock::setVirtual(_options.headless, 0);
 
   _host = std::make_shared<DesktopHost>(_options.storeName, _options.dataFolder);
@@ -64,14 +66,7 @@ int DesktopRunner::run() {
     if (auto output = SdlAudioOutput::create()) AudioEngine::setOutput(std::move(output));
   }
 
-  std::unique_ptr<Application> app = makeApplication(_options.assetsFolder);
-  app->initGLContextAttrs();
-  _view = createView();
-  if (!_view) {
-    shutDown();
-    return 1;
-  }
-  Director::getInstance()->setOpenGLView(_view);
+  Director::getInstance()->setOpenGLView(_view.get());
   if (!app->applicationDidFinishLaunching()) {
     say("the application refused to launch");
     shutDown();
@@ -79,8 +74,7 @@ int DesktopRunner::run() {
   }
 
   int frames = _options.frames;
-  if (frames < 0 && _script) frames = _script->frameCount();
-  if (frames < 0 && _options.headless) frames = kDefaultHeadlessFrames;
+  if (frames < 0 && _options.headless) frames = _script ? _script->frameCount() : kDefaultHeadlessFrames;
   const int code = runFrames(frames);
   shutDown();
   return code;
@@ -88,6 +82,11 @@ int DesktopRunner::run() {
 
 GLView* DesktopRunner::createView() {
   const Size frame(static_cast<float>(_options.width), static_cast<float>(_options.height));
+  if (!_options.headless) {
+    if (DesktopGLView* window = DesktopGLView::create("Park", frame)) return window;
+    say("no window could be opened: running headless");
+    _options.headless = true;
+  }
   if (HeadlessGLView* view = HeadlessGLView::create(frame, "park")) return view;
   say("no GL context for the off-screen view (try LIBGL_ALWAYS_SOFTWARE=1 EGL_PLATFORM=surfaceless)");
   return nullptr;
@@ -95,7 +94,7 @@ GLView* DesktopRunner::createView() {
 
 int DesktopRunner::runFrames(int frames) {
   Director* director = Director::getInstance();
-  RefPtr<GLView> view(_view);
+  GLView* view = _view.get();
   const std::vector<ScriptEvent> none;
   const std::vector<ScriptEvent>& events = _script ? _script->events() : none;
   size_t next = 0;
@@ -147,7 +146,7 @@ bool DesktopRunner::apply(const ScriptEvent& event) {
 
 bool DesktopRunner::writeScreenshot(const std::string& file) {
   RefPtr<Image> image;
-  if (auto* offscreen = dynamic_cast<HeadlessGLView*>(_view)) {
+  if (auto* offscreen = dynamic_cast<HeadlessGLView*>(_view.get())) {
     Image* owned = offscreen->newImage();
     image = owned;
     if (owned) owned->release();

@@ -3,16 +3,18 @@
 // output, the view (a window, or off screen with --headless), the application, and the frame
 // loop with the touch script and the screenshots. Headless runs step the virtual clock one
 // frame of 1/60 s at a time; a window follows the wall clock.
-// Main thread only; one runner per process.
+// In a window: the mouse is a finger, Escape the back key, F1 the menu key, M held a loud
+// microphone; without a display the run goes on headless. Main thread only; one runner per process.
 #include <memory>
 #include <optional>
 
 #include "desktop/DesktopOptions.h"
 #include "desktop/TouchScript.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class GLView;
-}
+}  // namespace engine
 class DesktopHost;
 
 class DesktopRunner {
@@ -37,5 +39,5 @@ class DesktopRunner {
   DesktopOptions _options;
   std::optional<TouchScript> _script;
   std::shared_ptr<DesktopHost> _host;
-  engine::GLView* _view = nullptr;  // borrowed (the Director retains it)
+  engine::RefPtr<engine::GLView> _view;
 };

@@ -22,12 +22,13 @@ struct ProgramRun {
   std::string output;
 };
 
-ProgramRun runProgram(const std::string& arguments) {
+// `environment`: "NAME=value ..." for this run only.
+ProgramRun runProgram(const std::string& arguments, const std::string& environment = "") {
   // Software GL for the off-screen view, unless the caller chose otherwise.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   setenv("EGL_PLATFORM", "surfaceless", 0);
   ProgramRun run;
-  const std::string command = std::string("'") + PARK_PROGRAM + "' " + arguments + " 2>&1";
+  const std::string command = environment + " '" + PARK_PROGRAM + "' " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
@@ -92,6 +93,22 @@ TEST_F(HeadlessRunTest, AScriptedTapOnTheTestSceneIsSeenInTheNextShot) {
   EXPECT_EQ(pixel(*before, 681, 768 - 192), std::make_tuple(240, 200, 40));
   EXPECT_EQ(pixel(*after, 681, 768 - 192), std::make_tuple(220, 70, 90));
   EXPECT_TRUE(loadPicture(_folder.file("end.png")));
+}
+
+// The window's road (SDL's off-screen video driver stands in for a display): the view, the
+// sound device, the wall clock, and a screenshot drawn from the scene.
+TEST_F(HeadlessRunTest, AWindowRunEndsAfterItsFramesWithAScreenshot) {
+  const std::string shot = _folder.file("window.png");
+  ProgramRun run = runProgram("--data '" + _folder.path() + "data' --frames 5 --size 800x450 --screenshot '" + shot + "'",
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("running headless"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ran 5 frames"), std::string::npos) << run.output;
+  auto image = loadPicture(shot);
+  ASSERT_TRUE(image) << run.output;
+  // The design height of 768 drawn into 450 pixels.
+  EXPECT_EQ(image->getHeight(), 450);
+  EXPECT_NE(pixel(*image, 10, 10), pixel(*image, 10, 440)) << "sky above, grass below";
 }
 
 TEST_F(HeadlessRunTest, BadInputEndsTheRunWithTheReason) {
