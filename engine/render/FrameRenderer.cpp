@@ -57,7 +57,11 @@ void FrameRenderer::beginFrame(Renderer* renderer, GLView* view, bool projection
   MatrixStack& stack = MatrixStack::getInstance();
   stack.reset();
   applyProjection(view, projection3D);
-  renderer->setVisibleRect(view->getVisibleRect());
+  // Culling compares flat rectangles, which a perspective projection does not keep.
+  if (projection3D)
+    renderer->clearVisibleRect();
+  else
+    renderer->setVisibleRect(view->getVisibleRect());
   renderer->clearDrawStats();
   renderer->clear();
 }

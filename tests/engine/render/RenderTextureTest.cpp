@@ -157,6 +157,9 @@ TEST_F(RenderTextureTest, SixteenBitTexturesKeepFourBitsPerChannel) {
   EXPECT_NEAR(c.r, 128, 9);
   EXPECT_NEAR(c.g, 64, 9);
   EXPECT_EQ(c.b, 255);
+  // The stencil composition's target: 16-bit colour with a packed depth and stencil buffer.
+  EXPECT_NE(RenderTexture::create(16, 16, Texture2D::PixelFormat::RGBA4444, RenderTexture::DEPTH24_STENCIL8),
+            nullptr);
 }
 
 TEST_F(RenderTextureTest, AutoDrawPaintsItsChildrenEveryFrame) {
