@@ -7,6 +7,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/Label.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -71,6 +72,17 @@ bool TestSceneApplication::applicationDidFinishLaunching() {
   target->setTag(0);
   scene->addChild(target, 2);
   makeTappable(target);
+
+  // Texts need an installed font; the scene works without them.
+  if (Label* title = Label::createWithSystemFont("Test scene: the game or its assets are missing", "Arial", 36)) {
+    title->setPosition(Vec2(win.width * 0.5f, win.height * 0.88f));
+    scene->addChild(title, 3);
+  }
+  if (Label* hint = Label::createWithSystemFont("Tap", "Arial", 40)) {
+    hint->setColor(Color3B(40, 40, 40));
+    hint->setPosition(Vec2(target->getContentSize().width * 0.5f, target->getContentSize().height * 0.5f));
+    target->addChild(hint);
+  }
 
   director->runWithScene(scene);
   return true;

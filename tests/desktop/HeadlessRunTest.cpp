@@ -89,9 +89,10 @@ TEST_F(HeadlessRunTest, AScriptedTapOnTheTestSceneIsSeenInTheNextShot) {
   auto before = loadPicture(_folder.file("before.png"));
   auto after = loadPicture(_folder.file("after.png"));
   ASSERT_TRUE(before && after) << run.output;
-  // The tap target's centre: design (681.5, 192) on a frame the size of the design.
-  EXPECT_EQ(pixel(*before, 681, 768 - 192), std::make_tuple(240, 200, 40));
-  EXPECT_EQ(pixel(*after, 681, 768 - 192), std::make_tuple(220, 70, 90));
+  // The tap target (160 wide, centred on design (681.5, 192) on a frame the size of the design),
+  // near its corner, clear of its text.
+  EXPECT_EQ(pixel(*before, 611, 768 - 130), std::make_tuple(240, 200, 40));
+  EXPECT_EQ(pixel(*after, 611, 768 - 130), std::make_tuple(220, 70, 90));
   EXPECT_TRUE(loadPicture(_folder.file("end.png")));
 }
 
