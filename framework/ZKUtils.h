@@ -160,6 +160,12 @@ class ZKUtils {
   // Replaces the running scene, through a fade of `duration` seconds when it is not 0.
   static void showScene(engine::Scene* scene, float duration);
   static void showScene(engine::Scene* transition);
+  // A particle system from `plist` added to `parent` under the file's name: at the middle of
+  // the parent's content (centred) or at `position`. Borrowed (owned by `parent`); null with a
+  // log line when the file cannot be read or there is no parent.
+  static engine::ParticleSystemQuad* playParticle(const std::string& plist, engine::Node* parent, int zOrder,
+                                                  bool autoRemove, bool centred, const engine::Vec2& position,
+                                                  float scale, float rotation);
   // Plays an effect through the sound channel; -1 while none is installed.
   static int playEffect(const std::string& key, bool loop = false, float volume = 1.0f);
   static void stopEffect(unsigned audioId);
