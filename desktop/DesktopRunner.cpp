@@ -14,6 +14,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Ref.h"
+#include "engine/nodes/FontAtlasCache.h"
 #include "engine/platform/DesktopGLView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HeadlessGLView.h"
@@ -168,6 +169,9 @@ void DesktopRunner::shutDown() {
     director->end();
     director->mainLoop();
   }
+  // What the caches still hold goes before the process ends, so nothing reads as leaked.
+  FontAtlasCache::purgeCachedData();
+  director->purgeCachedData();
   HostChannel::getInstance()->setTransport(nullptr);
   AudioEngine::end();
 }
