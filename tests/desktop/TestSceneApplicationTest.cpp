@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/nodes/FontAtlasCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -9,7 +10,14 @@
 
 namespace {
 
-class TestSceneApplicationTest : public testing_support::AppFixture {};
+class TestSceneApplicationTest : public testing_support::AppFixture {
+ protected:
+  void TearDown() override {
+    AppFixture::TearDown();
+    // The scene's texts leave their font atlases in the process-wide cache.
+    engine::FontAtlasCache::purgeCachedData();
+  }
+};
 
 TEST_F(TestSceneApplicationTest, TheTapTargetChangesColourOnlyWhenTapped) {
   TestSceneApplication app;
