@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
 #include "framework/LayoutNodeHooks.h"
+#include "framework/ZKHScrollLayer.h"
+#include "framework/ZKSprite.h"
+#include "framework/ZKVScrollLayer.h"
 #include "framework/ZKLayerJson1x.h"
 #include "framework/ZKLayerJson2x.h"
 
@@ -137,6 +141,14 @@ Node* ZKLayerJson::createJsonNodeByType(const std::string& name, int kind, const
   switch (kind) {
     case JsonNodeTypeLayer:
       return withCascading(ZKLayer::create());
+    case JsonNodeTypeSprite:
+      return withCascading(ZKSprite::create());
+    case JsonNodeTypeLabel:
+    case JsonNodeTypeBMFont:
+      return withCascading(engine::Label::create());
+    case JsonNodeTypeButton:
+      logLine("createJsonNodeByType", "buttons not available yet, \"" + name + "\" skipped");
+      return nullptr;
     case JsonNodeTypeSkeleton:
       if (!hooks.skeleton.create) {
         logLine("createJsonNodeByType", "no skeleton nodes installed, \"" + name + "\" skipped");
@@ -146,11 +158,8 @@ Node* ZKLayerJson::createJsonNodeByType(const std::string& name, int kind, const
     case JsonNodeTypeScrollView:
     case JsonNodeTypeListView:
     case JsonNodeTypePageView:
-      if (!hooks.scrollLayer.create) {
-        logLine("createJsonNodeByType", "no scroll layers installed, \"" + name + "\" skipped");
-        return nullptr;
-      }
-      return withCascading(hooks.scrollLayer.create(horizontal));
+      if (horizontal) return withCascading(ZKHScrollLayer::create());
+      return withCascading(ZKVScrollLayer::create());
     default:
       return nullptr;
   }

@@ -1,8 +1,14 @@
 #include "framework/ZKLayerJson1x.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/actions/Actions.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "framework/LayoutNodeHooks.h"
+#include "framework/ZKScrollLayer.h"
+#include "framework/ZKSprite.h"
 #include "framework/ZKUtils.h"
 
 using engine::Node;
@@ -86,17 +92,13 @@ Node* ZKLayerJson1x::readJsonNode(const Desc& desc, Node* node) {
   int kind = 0;
   node = readJsonNodeOptions(desc, node, kind);
   if (!node) return nullptr;
-  LayoutNodeHooks& hooks = LayoutNodeHooks::get();
   for (const Desc& childDesc : desc.children) {
     Node* child = createAndReadJsonNode(childDesc);
     if (!child) continue;
     node->addChild(child);  // at its own "ZOrder"
     child->setPosition(inParentAnchorSpace(node, child->getPosition()));
     if (ZKBase* base = ZKBase::convertToZKBase(child)) base->saveCurrentPosition();
-    if (isJsonNodeTypeScroll(childDesc.optionsKind) && hooks.scrollLayer.initWithSubNodes) {
-      auto* layer = dynamic_cast<ZKLayer*>(child);
-      hooks.scrollLayer.initWithSubNodes(child, layer && layer->isClipAreaEnabled());
-    }
+    if (auto* scroll = dynamic_cast<ZKScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
   }
   if (kind == JsonNodeTypeListView && desc.direction == 1) correctListViewTop(node);
   return node;
@@ -110,12 +112,31 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
 
   switch (kind) {
     case JsonNodeTypeSprite:
-    case JsonNodeTypeButton:
-      if (!root) {
-        logLine("readJsonNodeOptions", "sprites not available yet, \"" + desc.name + "\" skipped");
-        return nullptr;
+    case JsonNodeTypeButton: {
+      auto* sprite = dynamic_cast<ZKSprite*>(node);
+      if (!sprite) break;
+      ZKBase* base = sprite;
+      if (kind == JsonNodeTypeSprite && desc.fileNameData) loadSpriteImage(sprite, *desc.fileNameData);
+      if (kind == JsonNodeTypeButton) {
+        if (desc.normalData) {
+          base->setNormalFileName(*desc.normalData);
+          loadSpriteImage(sprite, *desc.normalData);
+        }
+        if (desc.pressedData) {
+          // The pressed picture shows the press, whatever it is.
+          base->setSelectedFileName(*desc.pressedData);
+          base->noClickMoveEffect();
+        }
+        if (desc.disabledData) base->setDisabledFileName(*desc.disabledData);
+        applyButtonTitle(node, desc);
       }
+      sprite->setColor(desc.color);
+      sprite->setOpacity(desc.opacity);
+      sprite->setFlippedX(desc.flipX);
+      sprite->setFlippedY(desc.flipY);
+      if (!desc.ignoreSize) sprite->setContentSize(size);
       break;
+    }
     case JsonNodeTypeLayer:
       if (node) {
         node->setContentSize(size);
@@ -133,15 +154,39 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       // An empty rectangle only switches clipping on; the list sets its real one later.
       if (desc.editorClipAble)
         if (auto* layer = dynamic_cast<ZKLayer*>(node)) layer->setClipArea(engine::Rect(0, 0, 0, 0), false);
-      LayoutNodeHooks::ScrollLayer& scroll = LayoutNodeHooks::get().scrollLayer;
-      if (scroll.setPageMode) scroll.setPageMode(node, kind == JsonNodeTypePageView);
+      if (auto* scroll = dynamic_cast<ZKScrollLayer*>(node)) scroll->setPageMode(kind == JsonNodeTypePageView);
       break;
     }
     case JsonNodeTypeLabel:
+      if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        engine::TTFConfig config = label->getTTFConfig();
+        if (desc.areaWidth != 0 && desc.areaHeight != 0)
+          label->setDimensions(std::max(0.0f, std::trunc(desc.areaWidth)), std::max(0.0f, std::trunc(desc.areaHeight)));
+        label->setTextColor(engine::Color4B(desc.color, 255));
+        label->setOpacity(desc.opacity);
+        config.fontSize = std::trunc(desc.fontSize);
+        if (desc.fontName) config.fontFilePath = *desc.fontName;
+        label->setHorizontalAlignment(desc.hAlignment == 0   ? engine::TextHAlignment::LEFT
+                                      : desc.hAlignment == 2 ? engine::TextHAlignment::RIGHT
+                                                             : engine::TextHAlignment::CENTER);
+        label->setVerticalAlignment(desc.vAlignment == 0   ? engine::TextVAlignment::TOP
+                                    : desc.vAlignment == 2 ? engine::TextVAlignment::BOTTOM
+                                                           : engine::TextVAlignment::CENTER);
+        if (desc.text) label->setString(*desc.text);
+        // Without a font file the label keeps the system font, at the file's size.
+        if (config.fontFilePath.empty())
+          label->setSystemFontSize(config.fontSize);
+        else
+          label->setTTFConfig(config);
+      }
+      break;
     case JsonNodeTypeBMFont:
-      if (!root) {
-        logLine("readJsonNodeOptions", "labels not available yet, \"" + desc.name + "\" skipped");
-        return nullptr;
+      if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        label->setColor(desc.color);
+        label->setOpacity(desc.opacity);
+        if (desc.fileNameData) label->setBMFontFilePath(*desc.fileNameData, Vec2(0, 0));
+        label->setString(desc.text.value_or(""));
+        if (!desc.ignoreSize) label->setContentSize(size);
       }
       break;
     case JsonNodeTypeSkeleton:
@@ -177,6 +222,15 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
   }
   return node;
 }
+
+void ZKLayerJson1x::loadSpriteImage(ZKSprite* sprite, const std::string& path) {
+  if (usesAtlas)
+    sprite->initWithSpriteFrameName(path);
+  else
+    sprite->initWithFile(path, true);
+}
+
+void ZKLayerJson1x::applyButtonTitle(Node*, const Desc&) {}
 
 // --- Animations ---
 

@@ -18,6 +18,7 @@
 namespace engine {
 class ActionInterval;
 }
+class ZKSprite;
 
 class ZKLayerJson1x : public ZKLayerJson {
  public:
@@ -62,6 +63,10 @@ class ZKLayerJson1x : public ZKLayerJson {
   engine::Node* createAndReadJsonNode(const Desc& desc);
   engine::Node* readJsonNode(const Desc& desc, engine::Node* node);
   engine::Node* readJsonNodeOptions(const Desc& desc, engine::Node* node, int& kind);
+
+  // From the atlases' frames when the layout names atlases, else from the file.
+  void loadSpriteImage(ZKSprite* sprite, const std::string& path);
+  void applyButtonTitle(engine::Node* button, const Desc& desc);
 
   void readAllJsonAnimation(const LayoutDocument1x& document);
   void readJsonAnimation(const LayoutDocument1x::Animation& animation);

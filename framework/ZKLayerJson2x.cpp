@@ -2,11 +2,16 @@
 
 #include <cstdint>
 
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TMXTiledMap.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/LayerGradient.h"
 #include "framework/LayoutNodeHooks.h"
 #include "framework/ZKActionTimeline.h"
+#include "framework/ZKScrollLayer.h"
+#include "framework/ZKSprite.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -76,9 +81,11 @@ Node* ZKLayerJson2x::createJsonNodeByType(const std::string& name, int kind, con
   switch (kind) {
     case JsonNodeTypeLayerJson:
       return withCascading(createEmpty());
-    case JsonNodeTypeImageView:
     case JsonNodeTypeParticle:
+      return withCascading(firstFile.empty() ? nullptr : engine::ParticleSystemQuad::create(firstFile));
     case JsonNodeTypeTMXTiledMap:
+      return withCascading(firstFile.empty() ? nullptr : engine::TMXTiledMap::create(firstFile));
+    case JsonNodeTypeImageView:
       logLine("createJsonNodeByType", "node kind " + std::to_string(kind) + " not available yet, \"" + name +
                                           "\" skipped");
       return nullptr;
@@ -113,7 +120,6 @@ Node* ZKLayerJson2x::readJsonNode(const Desc& desc, Node* node) {
   int kind = 0;
   node = readJsonNodeOptions(desc, node, kind);
   if (!node) return nullptr;
-  LayoutNodeHooks& hooks = LayoutNodeHooks::get();
   int added = 0;
   for (const Desc& childDesc : desc.children) {
     int childKind = 0;
@@ -121,10 +127,8 @@ Node* ZKLayerJson2x::readJsonNode(const Desc& desc, Node* node) {
     if (!child) continue;
     node->addChild(child, 10 * ++added);
     if (ZKBase* base = ZKBase::convertToZKBase(child)) base->saveCurrentProperties();
-    if (isJsonNodeTypeScroll(static_cast<JsonNodeType>(childKind)) && hooks.scrollLayer.initWithSubNodes) {
-      auto* layer = dynamic_cast<ZKLayer*>(child);
-      hooks.scrollLayer.initWithSubNodes(child, layer && layer->isClipAreaEnabled());
-    }
+    if (isJsonNodeTypeScroll(static_cast<JsonNodeType>(childKind)))
+      if (auto* scroll = dynamic_cast<ZKScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
   }
   if (kind == JsonNodeTypeListView && !desc.horizontal) correctListViewTop(node);
   return node;
@@ -224,9 +228,13 @@ Node* ZKLayerJson2x::readJsonNodeOptionsLayer(const Desc& desc, Node* node) {
 Node* ZKLayerJson2x::readJsonNodeOptionsSprite(const Desc& desc, Node* node) {
   if (desc.editorOnly) return nullptr;
   if (desc.layoutOnly) return Node::create();
-  logLine("readJsonNodeOptionsSprite", "sprites not available yet, \"" + desc.name + "\" skipped");
-  (void)node;
-  return nullptr;
+  auto* sprite = dynamic_cast<ZKSprite*>(node);
+  if (!sprite) return nullptr;
+  if (!desc.fileData.empty()) sprite->initWithFile(desc.fileData, true);
+  sprite->setFlippedX(desc.flipX);
+  sprite->setFlippedY(desc.flipY);
+  sprite->setBlendFunc(desc.blendFunc);
+  return node;
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsImageView(const Desc& desc, Node* node) {
@@ -237,26 +245,60 @@ Node* ZKLayerJson2x::readJsonNodeOptionsButton(const Desc& desc, Node* node) {
   return readJsonNodeOptionsImageView(desc, node);
 }
 
-Node* ZKLayerJson2x::readJsonNodeOptionsLabel(const Desc& desc, Node*) {
-  logLine("readJsonNodeOptionsLabel", "labels not available yet, \"" + desc.name + "\" skipped");
-  return nullptr;
+namespace {
+
+engine::TextHAlignment hAlignmentOf(int value) {
+  return value == 1 ? engine::TextHAlignment::CENTER
+                    : value == 2 ? engine::TextHAlignment::RIGHT : engine::TextHAlignment::LEFT;
 }
 
-Node* ZKLayerJson2x::readJsonNodeOptionsBMFont(const Desc& desc, Node*) {
-  logLine("readJsonNodeOptionsBMFont", "labels not available yet, \"" + desc.name + "\" skipped");
-  return nullptr;
+engine::TextVAlignment vAlignmentOf(int value) {
+  return value == 1 ? engine::TextVAlignment::CENTER
+                    : value == 2 ? engine::TextVAlignment::BOTTOM : engine::TextVAlignment::TOP;
+}
+
+}  // namespace
+
+Node* ZKLayerJson2x::readJsonNodeOptionsLabel(const Desc& desc, Node* node) {
+  auto* label = dynamic_cast<engine::Label*>(node);
+  if (!label) return nullptr;
+  if (desc.isCustomSize && desc.hasSize) label->setDimensions(desc.size.width, desc.size.height);
+  label->setHorizontalAlignment(hAlignmentOf(desc.hAlignment));
+  label->setVerticalAlignment(vAlignmentOf(desc.vAlignment));
+  if (!desc.fontResource.empty()) {
+    engine::TTFConfig config = label->getTTFConfig();
+    config.fontFilePath = desc.fontResource;
+    config.fontSize = static_cast<float>(desc.fontSize);
+    label->setTTFConfig(config);
+    if (desc.outlineEnabled) label->enableOutline(engine::Color4B(desc.outlineColor, 255), desc.outlineSize);
+  } else {
+    label->setSystemFontSize(static_cast<float>(desc.fontSize));
+  }
+  if (desc.shadowEnabled)
+    label->enableShadow(engine::Color4B(desc.shadowColor, 255), engine::Size(desc.shadowOffset.x, desc.shadowOffset.y), 0);
+  label->setTextColor(engine::Color4B(desc.color, 255));
+  if (desc.labelText) label->setString(*desc.labelText);
+  return node;
+}
+
+Node* ZKLayerJson2x::readJsonNodeOptionsBMFont(const Desc& desc, Node* node) {
+  auto* label = dynamic_cast<engine::Label*>(node);
+  if (!label) return nullptr;
+  if (!desc.bmFontFile.empty()) label->setBMFontFilePath(desc.bmFontFile, Vec2(0, 0));
+  if (desc.labelText) label->setString(*desc.labelText);
+  return node;
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsParticle(const Desc& desc, const std::string& name) {
-  logLine("readJsonNodeOptionsParticle", "particles not available yet, \"" + name + "\" skipped");
-  (void)desc;
-  return nullptr;
+  Node* node = createJsonNodeByType(name, JsonNodeTypeParticle, desc.fileData, "", false);
+  auto* particles = dynamic_cast<engine::ParticleSystem*>(node);
+  if (!particles) return nullptr;
+  particles->setBlendFunc(desc.blendFunc);
+  return node;
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsTMXTiledMap(const Desc& desc, const std::string& name) {
-  logLine("readJsonNodeOptionsTMXTiledMap", "tile maps not available yet, \"" + name + "\" skipped");
-  (void)desc;
-  return nullptr;
+  return createJsonNodeByType(name, JsonNodeTypeTMXTiledMap, desc.fileData, "", false);
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsSpine(const Desc& desc, const std::string& name) {
@@ -271,14 +313,12 @@ Node* ZKLayerJson2x::readJsonNodeOptionsSpine(const Desc& desc, const std::strin
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsScrollLayer(const Desc& desc, const std::string& name, int kind) {
-  Node* node = createJsonNodeByType(name, kind, "", "", desc.horizontal);
-  if (!node) return nullptr;
-  readJsonNodeOptionsLayer(desc, node);
-  LayoutNodeHooks::ScrollLayer& hooks = LayoutNodeHooks::get().scrollLayer;
-  auto* layer = dynamic_cast<ZKLayer*>(node);
-  if (layer && layer->hasProtectedNode() && hooks.lockLayerJsonBackground) hooks.lockLayerJsonBackground(node);
-  if (hooks.setPageMode) hooks.setPageMode(node, kind == JsonNodeTypePageView);
-  return node;
+  auto* scroll = dynamic_cast<ZKScrollLayer*>(createJsonNodeByType(name, kind, "", "", desc.horizontal));
+  if (!scroll) return nullptr;
+  readJsonNodeOptionsLayer(desc, scroll);
+  if (scroll->hasProtectedNode()) scroll->lockLayerJsonBackground();
+  scroll->setPageMode(kind == JsonNodeTypePageView);
+  return scroll;
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsLayerJson(const Desc& desc, Node* node) {

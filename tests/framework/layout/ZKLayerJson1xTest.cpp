@@ -5,7 +5,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/actions/MoveTo.h"
 #include "framework/LayoutNodeHooks.h"
+#include "engine/nodes/Label.h"
+#include "framework/ZKHScrollLayer.h"
 #include "framework/ZKLayerJson1x.h"
+#include "framework/ZKScrollLayer.h"
+#include "framework/ZKSprite.h"
+#include "framework/ZKVScrollLayer.h"
 #include "tests/framework/layout/LayoutFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -171,6 +176,71 @@ TEST(ZKLayerJson1x, TweenTypesPickTheirEasing) {
     EXPECT_EQ(ZKLayerJson1x::easeOfTweenType(linear, move), move) << linear;
   }
   engine::AutoreleasePool::getInstance().clear();
+}
+
+}  // namespace
+}  // namespace layout_tests
+
+namespace layout_tests {
+namespace {
+
+class ZKLayerJson1xNodesTest : public LayoutFixture {};
+
+TEST_F(ZKLayerJson1xNodesTest, SpritesLabelsAndLists) {
+  auto* layout = load<ZKLayerJson1x>("layout/v1_nodes.json");
+  ASSERT_TRUE(layout);
+  ZKSprite* pic = layout->getSubSprite("pic");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->getSpriteFileName(), "framework/red.png");
+  EXPECT_EQ(pic->getColor(), engine::Color3B(10, 20, 255));
+  EXPECT_EQ(pic->getOpacity(), 90);
+  EXPECT_TRUE(pic->isFlippedY());
+  EXPECT_EQ(pic->getContentSize(), engine::Size(33, 44));  // "ignoreSize" false
+  EXPECT_EQ(pic->getPosition(), Vec2(5, 6));                // the layout's anchor is (0, 0)
+  EXPECT_EQ(pic->getSavedPosition(), Vec2(5, 6));
+  EXPECT_NE(layout->getSubSprite("sized")->getContentSize(), engine::Size(33, 44));
+
+  engine::Label* text = layout->getSubLabel("text");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->getString(), "Hi");
+  EXPECT_EQ(text->getDimensions(), engine::Size(120, 30));  // cut to whole numbers
+  EXPECT_EQ(text->getSystemFontSize(), 25);
+  EXPECT_EQ(text->getHorizontalAlignment(), engine::TextHAlignment::RIGHT);
+  EXPECT_EQ(text->getVerticalAlignment(), engine::TextVAlignment::CENTER);
+  EXPECT_EQ(text->getTextColor(), engine::Color4B(255, 255, 0, 255));
+  EXPECT_EQ(text->getOpacity(), 100);
+  engine::Label* defaults = layout->getSubLabel("defaults");
+  EXPECT_EQ(defaults->getDimensions(), engine::Size(0, 0));  // both area sizes are needed
+  EXPECT_EQ(defaults->getSystemFontSize(), 20);
+  EXPECT_EQ(defaults->getHorizontalAlignment(), engine::TextHAlignment::CENTER);
+
+  engine::Label* digits = layout->getSubLabel("digits");
+  ASSERT_TRUE(digits);
+  EXPECT_EQ(digits->getLabelType(), engine::Label::LabelType::BMFONT);
+  EXPECT_EQ(digits->getString(), "42");
+  EXPECT_EQ(digits->getColor(), engine::Color3B(0, 255, 255));
+
+  ZKScrollLayer* list = layout->getSubScrollLayer("list");
+  ASSERT_TRUE(list);
+  EXPECT_NE(dynamic_cast<ZKVScrollLayer*>(list), nullptr);
+  EXPECT_EQ(list->getItemCount(), 1);
+  EXPECT_TRUE(list->isClipAreaEnabled());  // the empty editor rectangle became the list's box
+  EXPECT_NE(list->getClipArea(), engine::Rect(0, 0, 0, 0));
+  EXPECT_NE(dynamic_cast<ZKHScrollLayer*>(layout->getSubScrollLayer("row")), nullptr);  // "direction" missing
+  EXPECT_FALSE(layout->getSubScrollLayer("row")->isClipAreaEnabled());
+  ZKScrollLayer* pages = layout->getSubScrollLayer("pages");
+  EXPECT_TRUE(pages->isPageMode());
+  EXPECT_NE(dynamic_cast<ZKVScrollLayer*>(pages), nullptr);
+}
+
+TEST_F(ZKLayerJson1xNodesTest, AtlasListsOfEqualLengthGiveFramesToSprites) {
+  auto* layout = load<ZKLayerJson1x>("layout/v1/atlas.json");
+  ASSERT_TRUE(layout);
+  EXPECT_TRUE(layout->isUsingAtlas());
+  ZKSprite* framed = layout->getSubSprite("framed");
+  ASSERT_TRUE(framed);
+  EXPECT_NE(framed->getTexture(), nullptr);
+  EXPECT_EQ(framed->getSpriteFileName(), "quad.png");
 }
 
 }  // namespace

@@ -266,14 +266,13 @@ TEST_F(ZKLayerJson2xTest, KindsWithoutTheirModuleAreSkippedWithALogLine) {
   LayoutNodeHooks::get() = LayoutNodeHooks();
   const std::string text = R"({"Content":{"Content":{"ObjectData":{"Children":[
     {"ctype":"TQSpineObjectData","Name":"s","JsonFile":{"Path":"a.json"}},
-    {"ctype":"ListViewObjectData","Name":"l","Children":[{"ctype":"PanelObjectData","Name":"item"}]},
     {"ctype":"PanelObjectData","Name":"kept"}]}}}})";
   LayoutJson::DocumentPtr doc(LayoutJson::readJsonFromData(text.data(), text.size(), "inline"));
   testing_support::LogCapture log;
   ZKLayerJson2x* layout = ZKLayerJson2x::createEmpty();
   ASSERT_TRUE(layout->initFromJson(*doc, "inline.json"));
   LayoutNodeHooks::get() = saved;
-  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(layout->getSubNodeCount(), 1);
   EXPECT_TRUE(layout->getSubNode("kept"));
 }

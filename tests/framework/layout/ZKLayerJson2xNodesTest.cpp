@@ -1,0 +1,125 @@
+// The node kinds of newer-format layouts: sprites, labels, bitmap-font labels, particles,
+// tile maps and scroll layers, with their option keys and defaults.
+#include <gtest/gtest.h>
+
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/TMXTiledMap.h"
+#include "engine/scene/LayerColor.h"
+#include "framework/ZKHScrollLayer.h"
+#include "framework/ZKLayerJson2x.h"
+#include "framework/ZKScrollLayer.h"
+#include "framework/ZKSprite.h"
+#include "framework/ZKVScrollLayer.h"
+#include "tests/framework/layout/LayoutFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace layout_tests {
+namespace {
+
+using engine::Vec2;
+
+class ZKLayerJson2xNodesTest : public LayoutFixture {
+ protected:
+  void SetUp() override {
+    LayoutFixture::SetUp();
+    layout = load("layout/v2_nodes.json");
+    ASSERT_TRUE(layout);
+  }
+  ZKLayerJson* layout = nullptr;
+};
+
+TEST_F(ZKLayerJson2xNodesTest, SpritesTakeTheirPictureFlipsAndBlend) {
+  ZKSprite* red = layout->getSubSprite("red");
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->getSpriteFileName(), "framework/red.png");
+  EXPECT_NE(red->getTexture(), nullptr);
+  EXPECT_TRUE(red->isFlippedX());
+  EXPECT_FALSE(red->isFlippedY());
+  EXPECT_EQ(red->getBlendFunc().src, 770u);
+  EXPECT_EQ(red->getBlendFunc().dst, 1u);
+  EXPECT_EQ(red->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(red->getAnimationActionTag(), 21);
+  EXPECT_EQ(red->getUserString(), "u");
+  EXPECT_TRUE(red->isCascadeOpacityEnabled());
+  EXPECT_EQ(layout->getSubBase("red"), red);
+  EXPECT_EQ(layout->getSubLayer("red"), nullptr);
+  EXPECT_EQ(layout->getSubLabel("red"), nullptr);
+  // A picture that does not exist leaves the sprite registered.
+  EXPECT_NE(layout->getSubSprite("missing"), nullptr);
+}
+
+TEST_F(ZKLayerJson2xNodesTest, LabelsTakeSizeAlignmentTextAndColour) {
+  engine::Label* title = layout->getSubLabel("title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->getDimensions(), engine::Size(200, 40));
+  EXPECT_EQ(title->getHorizontalAlignment(), engine::TextHAlignment::CENTER);
+  EXPECT_EQ(title->getVerticalAlignment(), engine::TextVAlignment::CENTER);
+  EXPECT_EQ(title->getSystemFontSize(), 30);
+  EXPECT_EQ(title->getString(), "Hello");
+  EXPECT_EQ(title->getTextColor(), engine::Color4B(10, 20, 30, 255));
+  EXPECT_EQ(title->getColor(), engine::Color3B::WHITE);  // "CColor" is the text colour here
+  EXPECT_TRUE(title->isShadowEnabled());
+
+  engine::Label* right = layout->getSubLabel("right");
+  EXPECT_EQ(right->getHorizontalAlignment(), engine::TextHAlignment::RIGHT);
+  EXPECT_EQ(right->getVerticalAlignment(), engine::TextVAlignment::BOTTOM);
+  EXPECT_EQ(right->getSystemFontSize(), 14);
+
+  engine::Label* plain = layout->getSubLabel("plainLabel");
+  EXPECT_EQ(plain->getHorizontalAlignment(), engine::TextHAlignment::LEFT);
+  EXPECT_EQ(plain->getVerticalAlignment(), engine::TextVAlignment::TOP);
+  EXPECT_EQ(plain->getDimensions(), engine::Size(0, 0));  // a size without "IsCustomSize"
+  EXPECT_EQ(plain->getString(), "");
+  EXPECT_FALSE(plain->isShadowEnabled());
+
+  engine::Label* score = layout->getSubLabel("score");
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->getLabelType(), engine::Label::LabelType::BMFONT);
+  EXPECT_EQ(score->getString(), "12");
+}
+
+TEST_F(ZKLayerJson2xNodesTest, ParticlesAndTileMapsComeFromTheirFilesOrAreDropped) {
+  auto* spark = layout->getSubParticle("spark");
+  ASSERT_TRUE(spark);
+  EXPECT_EQ(spark->getBlendFunc().src, 770u);
+  EXPECT_EQ(spark->getBlendFunc().dst, 1u);
+  EXPECT_TRUE(spark->isCascadeColorEnabled());
+  EXPECT_EQ(layout->getSubNode("noSpark"), nullptr);
+  EXPECT_NE(layout->getSubTMXTiledMap("map"), nullptr);
+  EXPECT_EQ(layout->getSubNode("noMap"), nullptr);
+  EXPECT_EQ(layout->getSubTMXTiledMap("spark"), nullptr);
+}
+
+TEST_F(ZKLayerJson2xNodesTest, ScrollLayersByDirectionAndKind) {
+  struct Case {
+    const char* name;
+    bool vertical;
+    bool pageMode;
+  } cases[] = {{"list", true, false}, {"row", false, false}, {"pages", false, true}, {"scroll", true, false}};
+  for (const Case& c : cases) {
+    ZKScrollLayer* scroll = layout->getSubScrollLayer(c.name);
+    ASSERT_TRUE(scroll) << c.name;
+    EXPECT_EQ(dynamic_cast<ZKVScrollLayer*>(scroll) != nullptr, c.vertical) << c.name;
+    EXPECT_EQ(dynamic_cast<ZKHScrollLayer*>(scroll) != nullptr, !c.vertical) << c.name;
+    EXPECT_EQ(scroll->isPageMode(), c.pageMode) << c.name;
+    EXPECT_EQ(layout->getSubLayer(c.name), scroll);
+  }
+  ZKScrollLayer* list = layout->getSubScrollLayer("list");
+  EXPECT_EQ(list->getItemCount(), 2);  // handed its sub-nodes once added
+  EXPECT_TRUE(list->isClipAreaEnabled());
+  ASSERT_TRUE(list->hasProtectedNode());
+  EXPECT_NE(dynamic_cast<engine::LayerColor*>(list->getProtectedNode()->getChildByTag(ZKLayerJson::kBackgroundTag)),
+            nullptr);
+}
+
+TEST_F(ZKLayerJson2xNodesTest, VerticalListMovesItsRowsDownWhenTheFirstSticksOut) {
+  // The first row's top (180 + 50) is 30 above the list's 200.
+  ZKLayer* row1 = layout->getSubLayer("row1");
+  ZKLayer* row2 = layout->getSubLayer("row2");
+  EXPECT_EQ(row1->getSavedPosition(), Vec2(0, 150));
+  EXPECT_EQ(row2->getSavedPosition(), Vec2(0, 70));
+}
+
+}  // namespace
+}  // namespace layout_tests
