@@ -2,6 +2,7 @@
 // The app fixture with the test assets as the search path, for layouts under "layout/".
 #include <string>
 
+#include "engine/nodes/FontAtlasCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "framework/ZKLayerJson.h"
@@ -17,6 +18,7 @@ class LayoutFixture : public testing_support::AppFixture {
   }
   void TearDown() override {
     AppFixture::TearDown();
+    engine::FontAtlasCache::purgeCachedData();  // labels' fonts are cached for the process
     engine::FileUtils::getInstance()->setSearchPaths({});
   }
 
