@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/FontAtlas.h"
 #include "engine/nodes/FontFreeType.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
@@ -69,6 +70,7 @@ Label::Label() {
 }
 
 Label::~Label() {
+  for (auto& [i, s] : _letterSprites) s->release();
   if (_atlas) _atlas->release();
 }
 
@@ -442,6 +444,74 @@ void Label::layout() {
     l.rect = l.visible ? Rect(l.x + d.offsetX, lineTop - d.offsetY - d.height, d.width, d.height) : Rect::ZERO;
   }
   setContentSize(content);
+  updateLetterSprites();
+}
+
+bool Label::letterHasSprite(int index) const {
+  auto it = _letterSprites.find(index);
+  return it != _letterSprites.end() && it->second->getParent() == this;
+}
+
+void Label::placeLetterSprite(int index, Sprite* sprite) {
+  const LetterInfo& l = _letters[index];
+  FontLetterDefinition d;
+  Texture2D* page = nullptr;
+  if (l.visible && _atlas->getLetter(l.ch, &d)) page = _atlas->getTexture(d.page);
+  if (!page) {
+    sprite->setTexture(static_cast<Texture2D*>(nullptr));
+    sprite->setTextureRect(Rect::ZERO);
+    sprite->setPosition(l.origin);
+    sprite->setVisible(false);
+    return;
+  }
+  if (sprite->getTexture() != page) sprite->setTexture(page);
+  sprite->setTextureRect(Rect(d.u, d.v, d.width, d.height));
+  sprite->setPosition(Vec2(l.rect.getMidX(), l.rect.getMidY()));
+  if (!_atlas->isAlphaOnly()) sprite->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+Sprite* Label::getLetter(int index) {
+  if (index < 0 || index >= static_cast<int>(_letters.size()) || !_atlas) return nullptr;
+  auto it = _letterSprites.find(index);
+  if (it != _letterSprites.end()) {
+    if (it->second->getParent() == this) return it->second;
+    it->second->release();
+    _letterSprites.erase(it);
+  }
+  Sprite* sprite = Sprite::create();
+  if (!sprite) return nullptr;
+  placeLetterSprite(index, sprite);
+  sprite->setColor(Color3B(_textColor.r, _textColor.g, _textColor.b));
+  sprite->setOpacity(_textColor.a);
+  sprite->retain();
+  _letterSprites[index] = sprite;
+  addChild(sprite);
+  _quadsDirty = true;
+  return sprite;
+}
+
+void Label::updateLetterSprites() {
+  for (auto it = _letterSprites.begin(); it != _letterSprites.end();) {
+    Sprite* s = it->second;
+    if (s->getParent() != this || it->first >= static_cast<int>(_letters.size())) {
+      if (s->getParent() == this) Node::removeChild(s, true);
+      s->release();
+      it = _letterSprites.erase(it);
+    } else {
+      placeLetterSprite(it->first, s);
+      ++it;
+    }
+  }
+}
+
+void Label::removeChild(Node* child, bool cleanup) {
+  Node::removeChild(child, cleanup);
+  _quadsDirty = true;
+}
+
+void Label::removeAllChildrenWithCleanup(bool cleanup) {
+  Node::removeAllChildrenWithCleanup(cleanup);
+  _quadsDirty = true;
 }
 
 Color4B Label::shownColor(const Color4B& c, bool tinted) const {
@@ -495,8 +565,9 @@ void Label::rebuildQuads() {
     Color4B color = layer == 0 ? shownColor(_shadowColor, false)
                     : layer == 1 ? shownColor(_outlineColor, false)
                                  : shownColor(_textColor, true);
-    for (const LetterInfo& l : _letters) {
-      if (!l.visible) continue;
+    for (size_t i = 0; i < _letters.size(); ++i) {
+      const LetterInfo& l = _letters[i];
+      if (!l.visible || (layer == 2 && letterHasSprite(static_cast<int>(i)))) continue;
       FontLetterDefinition fill;
       if (!_atlas->getLetter(l.ch, &fill)) continue;
       const Vec2& origin = l.origin;

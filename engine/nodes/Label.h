@@ -7,7 +7,8 @@
 // inside the dimensions' height. The content size is the dimensions where set, else the widest
 // line by the number of lines times the line height. Every setter lays the text out again at
 // once, so getContentSize is always current. Effects: an outline (TrueType and system fonts) and
-// a hard shadow (blur is accepted and ignored). Main thread only.
+// a hard shadow (blur is accepted and ignored). Letters can be coloured one by one through
+// getLetter. Main thread only.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -114,8 +115,15 @@ class Label : public Node {
   int getLetterLine(int index) const;
   // The node-space rectangle of a letter's glyph; zero for letters that show nothing.
   Rect getLetterRect(int index) const;
+  // A sprite child that draws letter `index` from now on, so that it can be coloured, moved or
+  // hidden on its own (removing it gives the letter back to the label). It starts in the text
+  // colour; later layouts move it with its letter and keep its colour. Letters without a glyph
+  // (spaces, newlines) give an empty, invisible sprite. Borrowed; null out of range.
+  Sprite* getLetter(int index);
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+  void removeChild(Node* child, bool cleanup = true) override;
+  void removeAllChildrenWithCleanup(bool cleanup) override;
 
  protected:
   Label();
@@ -144,6 +152,9 @@ class Label : public Node {
   void layout();
   void rebuildQuads();
   Color4B shownColor(const Color4B& c, bool tinted) const;
+  void placeLetterSprite(int index, Sprite* sprite);
+  void updateLetterSprites();
+  bool letterHasSprite(int index) const;
 
   LabelType _type = LabelType::STRING_TEXTURE;
   FontAtlas* _atlas = nullptr;  // retained
@@ -179,6 +190,7 @@ class Label : public Node {
 
   std::vector<Batch> _batches;
   bool _quadsDirty = true;
+  std::unordered_map<int, Sprite*> _letterSprites;  // retained
 };
 
 }  // namespace engine

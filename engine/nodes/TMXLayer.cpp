@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/TMXMapInfo.h"
 #include "engine/nodes/TMXTilesetInfo.h"
 #include "engine/platform/FileUtils.h"
@@ -26,6 +27,7 @@ TMXLayer* TMXLayer::create(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMX
 }
 
 TMXLayer::~TMXLayer() {
+  for (auto& [i, s] : _tileSprites) s->release();
   if (_tileset) _tileset->release();
   for (auto* t : _tilesets) t->release();
   for (auto* t : _textures) t->release();
@@ -103,9 +105,85 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags
   if (_tiles[i] == raw) return;
   _tiles[i] = raw;
   _quadsDirty = true;
+  auto it = _tileSprites.find(i);
+  if (it == _tileSprites.end()) return;
+  if (raw == 0 || it->second->getParent() != this) {
+    Sprite* s = it->second;
+    _tileSprites.erase(it);
+    if (s->getParent() == this) Node::removeChild(s, true);
+    s->release();
+  } else {
+    setupTileSprite(it->second, i);
+  }
 }
 
 void TMXLayer::removeTileAt(const Vec2& tileCoordinate) { setTileGID(0, tileCoordinate); }
+
+Texture2D* TMXLayer::textureFor(const TMXTilesetInfo* set) const {
+  for (size_t k = 0; k < _tilesets.size(); ++k)
+    if (_tilesets[k] == set) return _textures[k];
+  return nullptr;
+}
+
+bool TMXLayer::tileHasSprite(int index) const {
+  auto it = _tileSprites.find(index);
+  return it != _tileSprites.end() && it->second->getParent() == this;
+}
+
+// Flips of the file in sprite terms: the diagonal flip (a transpose) is a quarter turn clockwise
+// seen through a mirror, so the four diagonal cases become turns with or without a flip.
+void TMXLayer::setupTileSprite(Sprite* sprite, int index) const {
+  uint32_t raw = _tiles[index];
+  TMXTilesetInfo* set = getTileSetForGID(raw);
+  if (!set) return;
+  Texture2D* tex = textureFor(set);
+  if (sprite->getTexture() != tex) sprite->setTexture(tex);
+  sprite->setTextureRect(set->getRectForGID(raw));
+  int w = static_cast<int>(_layerSize.width);
+  Vec2 p = getPositionAt(Vec2(float(index % w), float(index / w))) + Vec2(set->tileOffset.x, -set->tileOffset.y);
+  sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+  sprite->setPosition(p + Vec2(set->tileSize.width / 2, set->tileSize.height / 2));
+  bool h = raw & kTMXTileHorizontalFlag, v = raw & kTMXTileVerticalFlag;
+  if (raw & kTMXTileDiagonalFlag) {
+    if (h && v) {
+      sprite->setRotation(90);
+      sprite->setFlippedX(true);
+      sprite->setFlippedY(false);
+    } else {
+      sprite->setRotation(v ? 270 : 90);
+      sprite->setFlippedX(false);
+      sprite->setFlippedY(!h && !v);
+    }
+  } else {
+    sprite->setRotation(0);
+    sprite->setFlippedX(h);
+    sprite->setFlippedY(v);
+  }
+}
+
+Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
+  int i;
+  if (!validCoordinate(tileCoordinate, &i) || (_tiles[i] & kTMXFlippedMask) == 0) return nullptr;
+  auto it = _tileSprites.find(i);
+  if (it != _tileSprites.end()) {
+    if (it->second->getParent() == this) return it->second;
+    it->second->release();
+    _tileSprites.erase(it);
+  }
+  Sprite* sprite = Sprite::create();
+  if (!sprite) return nullptr;
+  setupTileSprite(sprite, i);
+  sprite->retain();
+  _tileSprites[i] = sprite;
+  addChild(sprite, i);
+  _quadsDirty = true;
+  return sprite;
+}
+
+void TMXLayer::removeChild(Node* child, bool cleanup) {
+  Node::removeChild(child, cleanup);
+  _quadsDirty = true;
+}
 
 Vec2 TMXLayer::getPositionAt(const Vec2& c) const {
   float tw = _mapTileSize.width, th = _mapTileSize.height;
@@ -134,7 +212,7 @@ void TMXLayer::rebuildQuads() {
   std::vector<int> order;
   order.reserve(_tiles.size());
   for (int i = 0; i < static_cast<int>(_tiles.size()); ++i)
-    if (_tiles[i] & kTMXFlippedMask) order.push_back(i);
+    if ((_tiles[i] & kTMXFlippedMask) && !tileHasSprite(i)) order.push_back(i);
   // Isometric tiles further back (smaller x + y) are drawn first.
   if (_orientation == TMXOrientationIso)
     std::stable_sort(order.begin(), order.end(), [w](int a, int b) { return a % w + a / w < b % w + b / w; });

@@ -7,6 +7,7 @@
 // not written. Main thread only.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class Sprite;
 class Texture2D;
 class TMXMapInfo;
 class TMXTilesetInfo;
@@ -36,6 +38,10 @@ class TMXLayer : public Node {
   void removeTileAt(const Vec2& tileCoordinate);
   // Where the tile's bottom-left corner lies in the layer's space.
   Vec2 getPositionAt(const Vec2& tileCoordinate) const;
+  // A sprite child that shows the tile from now on (the layer stops drawing it), so that it can
+  // be moved, tinted or animated; setTileGID updates it and removeTileAt removes it. Borrowed;
+  // null for an empty tile or a coordinate outside the layer.
+  Sprite* getTileAt(const Vec2& tileCoordinate);
 
   const std::string& getLayerName() const { return _layerName; }
   void setLayerName(const std::string& name) { _layerName = name; }
@@ -53,6 +59,7 @@ class TMXLayer : public Node {
   void setProperties(const ValueMap& properties) { _properties = properties; }
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+  void removeChild(Node* child, bool cleanup = true) override;
 
  protected:
   TMXLayer() = default;
@@ -68,6 +75,9 @@ class TMXLayer : public Node {
   };
   bool validCoordinate(const Vec2& c, int* index) const;
   void rebuildQuads();
+  Texture2D* textureFor(const TMXTilesetInfo* set) const;
+  void setupTileSprite(Sprite* sprite, int index) const;
+  bool tileHasSprite(int index) const;
 
   std::string _layerName;
   Size _layerSize;
@@ -80,6 +90,7 @@ class TMXLayer : public Node {
   std::vector<Texture2D*> _textures;        // retained, parallel to _tilesets
   std::vector<Batch> _batches;
   bool _quadsDirty = true;
+  std::unordered_map<int, Sprite*> _tileSprites;  // retained, by tile index
 };
 
 }  // namespace engine

@@ -199,3 +199,12 @@ write("bad_notexture.plist", plist(BASE + [("textureFileName", "nothere.png")]))
 write("bad_imagedata.plist", plist(BASE + [("textureImageData", base64.b64encode(gzip.compress(b"not a png", mtime=0)).decode())]))
 write("bad_count.plist", plist([(k, 0 if k == "maxParticles" else v) for k, v in BASE] + [("textureFileName", "spark.png")]))
 write("bad_garbage.plist", "<plist><dict><key>maxParticles</key><integer>3</int")
+
+# --- Nine-slice picture: 30x30 in nine 10x10 regions, each its own colour. ---
+NINE = [[(255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255)],
+        [(255, 255, 0, 255), (255, 255, 255, 255), (0, 255, 255, 255)],
+        [(255, 0, 255, 255), (128, 128, 128, 255), (0, 0, 0, 255)]]
+write("nine.png", png(30, 30, lambda x, y: NINE[y // 10][x // 10]), "wb")
+
+# --- Progress bar picture: 20x10, opaque red. ---
+write("bar.png", png(20, 10, lambda x, y: (255, 0, 0, 255)), "wb")

@@ -3,6 +3,7 @@
 #include "engine/nodes/BMFontConfiguration.h"
 #include "engine/nodes/FontFreeType.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "tests/engine/nodes2/Nodes2Fixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -228,4 +229,29 @@ TEST_F(LabelTest, DrawsGlyphsInTheTextColourWithShadow) {
   Rect bar = t->getLetterRect(0);
   Color4B mid = pixel(int(bar.getMidX()), int(bar.getMidY()));
   EXPECT_EQ(mid, Color4B(0, 255, 0, 255));
+}
+
+TEST_F(LabelTest, LettersColouredOneByOne) {
+  Label* l = boxes("ABi");
+  l->setAnchorPoint(Vec2::ZERO);
+  ASSERT_NE(l->getLetter(0), nullptr);
+  l->getLetter(0)->setColor(Color3B(0, 0, 255));
+  l->getLetter(1)->setColor(Color3B(0, 0, 255));
+  EXPECT_EQ(l->getLetter(3), nullptr);
+  EXPECT_EQ(l->getLetter(-1), nullptr);
+  EXPECT_EQ(l->getChildrenCount(), 2u);
+  EXPECT_EQ(l->getLetter(0)->getPosition(), Vec2(5, 9));  // the centre of the glyph (1, 4, 8, 10)
+  drawNode(l);
+  EXPECT_EQ(pixel(4, 8), Color4B(0, 0, 255, 255));   // "A"
+  EXPECT_EQ(pixel(12, 8), Color4B(0, 0, 255, 255));  // "B" at 8 + 1
+  EXPECT_EQ(pixel(19, 8), Color4B(255, 255, 255, 255));  // "i" at 18 + 1, 2 wide
+
+  // Removing the label's children gives every letter back in the text colour.
+  l->removeAllChildren();
+  l->setString("iA");
+  drawNode(l);
+  EXPECT_EQ(pixel(6, 8), Color4B(255, 255, 255, 255));
+  Sprite* space = boxes("A A")->getLetter(1);
+  ASSERT_NE(space, nullptr);
+  EXPECT_FALSE(space->isVisible());
 }

@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/AppFixture.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/TMXLayer.h"
 #include "engine/nodes/TMXMapInfo.h"
 #include "engine/nodes/TMXObjectGroup.h"
@@ -169,4 +170,25 @@ TEST_F(TMXTiledMapTest, MalformedMapsGiveNullAndOneLine) {
     EXPECT_EQ(TMXTiledMap::create(asset(file)), nullptr);
     EXPECT_EQ(logs.lines().size(), 1u);
   }
+}
+
+TEST_F(TMXTiledMapTest, TileSpritesTakeOverTheirTiles) {
+  TMXTiledMap* m = TMXTiledMap::create(asset("ortho.tmx"));
+  ASSERT_NE(m, nullptr);
+  TMXLayer* ground = m->getLayer("ground");
+  EXPECT_EQ(ground->getTileAt(Vec2(1, 1)), nullptr);  // no tile there
+  EXPECT_EQ(ground->getTileAt(Vec2(5, 0)), nullptr);
+  RefPtr<Sprite> red(ground->getTileAt(Vec2(0, 0)));
+  ASSERT_TRUE(red);
+  EXPECT_EQ(ground->getTileAt(Vec2(0, 0)), red.get());
+  EXPECT_EQ(red->getTextureRect(), Rect(0, 0, 64, 32));
+  EXPECT_EQ(red->getBoundingBox(), Rect(0, 32, 64, 32));
+  red->setPosition(red->getPosition() + Vec2(64, -32));  // onto the empty tile (1, 1)
+  drawNode(m, 192, 64);
+  EXPECT_EQ(pixel(10, 40), Color4B(0, 0, 0, 0));  // the layer no longer draws it
+  EXPECT_EQ(pixel(70, 10), Color4B(255, 0, 0, 255));
+  ground->setTileGID(3, Vec2(0, 0));
+  EXPECT_EQ(red->getTextureRect(), Rect(0, 32, 64, 32));
+  ground->removeTileAt(Vec2(0, 0));
+  EXPECT_EQ(red->getParent(), nullptr);
 }
