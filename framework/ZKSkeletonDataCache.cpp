@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/skeleton/SkeletonJson.h"
 
 using engine::LogPriority;
@@ -14,14 +13,10 @@ namespace {
 
 constexpr const char* kTag = "ZKUtils";
 
-// The atlas of a skeleton; its page images resolve in the atlas file's folder as named.
+// The atlas of a skeleton. Its page images come from the named-texture registry or the
+// texture cache: at once on the main thread, on first use there when read by a worker.
 std::unique_ptr<sk::Atlas> readAtlas(const std::string& atlasFile) {
-  auto* files = engine::FileUtils::getInstance();
-  if (!files->isFileExist(atlasFile)) return nullptr;
-  std::string text = files->getStringFromFile(atlasFile);
-  size_t slash = atlasFile.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : atlasFile.substr(0, slash);
-  return sk::Atlas::createFromText(text, folder);
+  return sk::Atlas::createFromFile(atlasFile, sk::AtlasTextureLoader::getDefault());
 }
 
 // Releases on the main thread: a worker never touches a reference count.
@@ -59,8 +54,7 @@ ZKSkeletonData* ZKSkeletonDataCache::addSkeletonData(const std::string& json, co
   std::unique_ptr<sk::SkeletonData> data;
   {
     sk::SkeletonJson reader(atlas.get());
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(json);
-    data = reader.readSkeletonData(text);
+    data = reader.readSkeletonDataFile(json);
     if (!reader.getError().empty())
       engine::log(LogPriority::Debug, kTag, "create spine read skeleton data file error: %s, %s, %s",
                   reader.getError().c_str(), json.c_str(), atlasFile.c_str());

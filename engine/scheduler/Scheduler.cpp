@@ -137,7 +137,11 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-  for (auto& e : _targets) unscheduleAllForTarget(e->target);
+  // Each call may compact the target list: walk a copy of the targets.
+  std::vector<void*> targets;
+  targets.reserve(_targets.size());
+  for (auto& e : _targets) targets.push_back(e->target);
+  for (void* target : targets) unscheduleAllForTarget(target);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {

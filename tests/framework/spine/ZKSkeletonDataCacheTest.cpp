@@ -90,6 +90,7 @@ TEST_F(ZKSkeletonDataCacheTest, FailuresAreLoggedAndNothingIsStored) {
   };
   const Case cases[] = {
       {"hero.json", "missing.atlas", {"create spine atlas failed: hero.json, missing.atlas"}},
+      {"hero.json", "nopage.atlas", {"create spine atlas failed: hero.json, nopage.atlas"}},  // no page image
       {"missing.json", "hero.atlas",
        {"create spine read skeleton data file error: ", ", missing.json, hero.atlas",
         "create spine data failed: missing.json, hero.atlas"}},
