@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/timeline/AlphaFrame.h"
@@ -21,12 +23,47 @@
 #include "framework/ZKBase.h"
 #include "framework/ZKInnerActionFrame.h"
 #include "framework/ZKLayerJson.h"
+#include "framework/ZKSprite.h"
 
 using engine::Frame;
 using engine::Node;
 using engine::PositionFrame;
 using engine::Timeline;
 using Desc = LayoutDocument2x;
+
+namespace {
+
+// A picture key frame of a layout: an image file, or else a sprite frame of that name.
+class LayoutTextureFrame : public engine::TextureFrame {
+ public:
+  static LayoutTextureFrame* create() {
+    auto* frame = new LayoutTextureFrame();
+    frame->autorelease();
+    return frame;
+  }
+  LayoutTextureFrame* clone() const override {
+    LayoutTextureFrame* frame = create();
+    cloneProperty(frame);
+    frame->setTextureName(_textureName);
+    return frame;
+  }
+
+ protected:
+  void applyTexture(Node* node, const std::string& name) override {
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    if (!sprite || name.empty()) return;
+    if (engine::FileUtils::getInstance()->isFileExist(name)) {
+      sprite->setTexture(name);
+    } else if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+      sprite->setSpriteFrame(frame);
+    } else {
+      return;
+    }
+    if (auto* zk = dynamic_cast<ZKSprite*>(sprite)) zk->setSpriteFileName(name);
+  }
+};
+
+}  // namespace
 
 ZKActionTimeline* ZKActionTimeline::create() {
   auto* action = new ZKActionTimeline();
@@ -116,7 +153,7 @@ Frame* ZKActionTimeline::readColorFrame(const Desc::Frame& f) {
 }
 
 Frame* ZKActionTimeline::readTextureFrame(const Desc::Frame& f) {
-  auto* frame = engine::TextureFrame::create();
+  auto* frame = LayoutTextureFrame::create();
   if (f.textureType == "Normal") {
     std::string full = engine::FileUtils::getInstance()->fullPathForFilename(f.texturePath);
     frame->setTextureName(full.empty() ? f.texturePath : full);

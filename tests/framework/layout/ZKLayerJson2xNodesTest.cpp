@@ -5,6 +5,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/TMXTiledMap.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "framework/ZKHScrollLayer.h"
 #include "framework/ZKLayerJson2x.h"
@@ -119,6 +120,21 @@ TEST_F(ZKLayerJson2xNodesTest, VerticalListMovesItsRowsDownWhenTheFirstSticksOut
   ZKLayer* row2 = layout->getSubLayer("row2");
   EXPECT_EQ(row1->getSavedPosition(), Vec2(0, 150));
   EXPECT_EQ(row2->getSavedPosition(), Vec2(0, 70));
+}
+
+TEST_F(ZKLayerJson2xNodesTest, PictureKeyFramesSwapTheSpritesImage) {
+  auto* animated = load("layout/v2_texture.json");
+  ASSERT_TRUE(animated);
+  ZKSprite* pic = animated->getSubSprite("pic");
+  auto* cache = engine::TextureCache::getInstance();
+  auto* files = engine::FileUtils::getInstance();
+  engine::Texture2D* red = cache->addImage(files->fullPathForFilename("framework/red.png"));
+  engine::Texture2D* blue = cache->addImage(files->fullPathForFilename("framework/blue.png"));
+  EXPECT_EQ(pic->getTexture(), red);
+  animated->playAllAnimation(true, false);
+  stepFrames(10);
+  EXPECT_EQ(pic->getTexture(), blue);
+  EXPECT_EQ(pic->getSpriteFileName(), files->fullPathForFilename("framework/blue.png"));
 }
 
 }  // namespace
