@@ -4,6 +4,7 @@
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TMXTiledMap.h"
 #include "engine/scene/LayerColor.h"
@@ -214,8 +215,17 @@ Node* ZKLayerJson2x::readJsonNodeOptionsLayer(const Desc& desc, Node* node) {
     layer->getProtectedNode()->addChild(colour, 0, kBackgroundTag);
   }
   if (!desc.fileData.empty()) {
-    // Scale-9 backgrounds wait for the engine's scale-9 sprite; a plain one stands in.
-    Node* image = engine::Sprite::create(desc.fileData);
+    Node* image = nullptr;
+    if (desc.scale9Enable) {
+      if (auto* nine = engine::Scale9Sprite::create(desc.fileData)) {
+        nine->setScale9Enabled(true);
+        nine->setCapInsets(desc.scale9Insets);
+        nine->setContentSize(engine::Size(width, height));
+        image = nine;
+      }
+    } else {
+      image = engine::Sprite::create(desc.fileData);
+    }
     if (image) {
       image->setAnchorPoint(Vec2(0.5f, 0.5f));
       image->setPosition(centre);

@@ -4,6 +4,7 @@
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/TMXTiledMap.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
@@ -18,6 +19,7 @@
 namespace layout_tests {
 namespace {
 
+using engine::Node;
 using engine::Vec2;
 
 class ZKLayerJson2xNodesTest : public LayoutFixture {
@@ -120,6 +122,20 @@ TEST_F(ZKLayerJson2xNodesTest, VerticalListMovesItsRowsDownWhenTheFirstSticksOut
   ZKLayer* row2 = layout->getSubLayer("row2");
   EXPECT_EQ(row1->getSavedPosition(), Vec2(0, 150));
   EXPECT_EQ(row2->getSavedPosition(), Vec2(0, 70));
+}
+
+TEST_F(ZKLayerJson2xNodesTest, LayerBackgroundImagesSitInTheMiddle) {
+  Node* nine = layout->getSubLayer("nine")->getProtectedNode()->getChildByTag(ZKLayerJson::kBackgroundTag);
+  auto* scale9 = dynamic_cast<engine::Scale9Sprite*>(nine);
+  ASSERT_TRUE(scale9);
+  EXPECT_EQ(scale9->getContentSize(), engine::Size(90, 60));
+  EXPECT_EQ(scale9->getCapInsets(), engine::Rect(2, 3, 4, 5));
+  EXPECT_EQ(scale9->getPosition(), Vec2(45, 30));
+  Node* plain = layout->getSubLayer("pictured")->getProtectedNode()->getChildByTag(ZKLayerJson::kBackgroundTag);
+  ASSERT_TRUE(dynamic_cast<engine::Sprite*>(plain));
+  EXPECT_EQ(dynamic_cast<engine::Scale9Sprite*>(plain), nullptr);
+  EXPECT_EQ(plain->getPosition(), Vec2(45, 30));
+  EXPECT_EQ(plain->getAnchorPoint(), Vec2(0.5f, 0.5f));
 }
 
 TEST_F(ZKLayerJson2xNodesTest, PictureKeyFramesSwapTheSpritesImage) {
