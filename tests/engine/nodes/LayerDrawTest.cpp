@@ -67,3 +67,26 @@ TEST_F(LayerDrawTest, LayersBatchWithSpritesOfTheSameLook) {
   frame();
   EXPECT_EQ(renderer()->getDrawnBatches(), 1u);
 }
+
+namespace {
+class ScaledFrameTest : public render_test::NodeRenderFixture {
+ public:
+  ScaledFrameTest() : NodeRenderFixture(Size(512, 400)) {}
+};
+}  // namespace
+
+TEST_F(ScaledFrameTest, DesignUnitsMapOntoTheViewport) {
+  // Height 192 fills 400 pixels: scale 400 / 192; the window is ceil(512 / scale) units wide.
+  setDesignResolution(256, 192, ResolutionPolicy::FIXED_HEIGHT);
+  const float scale = 400.0f / 192.0f;
+  LayerColor* layer = LayerColor::create(Color4B(0, 0, 255, 255), 24, 48);
+  layer->setPosition(48, 96);
+  scene()->addChild(layer);
+  frame();
+  auto px = [&](float x, float y) { return pixel(static_cast<int>(x * scale), static_cast<int>(y * scale)); };
+  EXPECT_EQ(px(49, 97), Color4B(0, 0, 255, 255));
+  EXPECT_EQ(px(71, 143), Color4B(0, 0, 255, 255));
+  EXPECT_EQ(px(73, 120), Color4B(0, 0, 0, 255));
+  EXPECT_EQ(px(47, 120), Color4B(0, 0, 0, 255));
+  EXPECT_EQ(px(60, 145), Color4B(0, 0, 0, 255));
+}
