@@ -57,6 +57,7 @@ bool DesktopGLView::initWindow(const std::string& title, const Size& frameSize, 
   SDL_GL_SetSwapInterval(1);
   // GL calls now go to the window's context; the headless one must not take over.
   OffscreenGLContext::setWindowContextActive(true);
+  OffscreenGLContext::pinDriverLibraries();
   GLStateCache::invalidate();
   setViewName(title);
   int w = 0, h = 0;

@@ -3,6 +3,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -20,7 +23,23 @@ bool hasExtension(const char* list, const char* name) {
   return false;
 }
 bool gWindowContext = false;
+
+// Keeps every library loaded so far (the GL driver and what it pulled in) mapped until the process
+// ends: EGL unloads its vendor driver while the process exits, and the leak checker that runs after
+// would then meet the driver's thread-local storage and allocations without their library.
+void pinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0] != '\0') {
+          if (void* h = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+        }
+        return 0;
+      },
+      nullptr);
+}
 }  // namespace
+
+void OffscreenGLContext::pinDriverLibraries() { pinLoadedLibraries(); }
 
 void OffscreenGLContext::setWindowContextActive(bool active) { gWindowContext = active; }
 
@@ -99,6 +118,7 @@ bool OffscreenGLContext::create() {
     log(LogPriority::Error, "engine", "OffscreenGLContext: cannot make the context current (0x%x)", eglGetError());
     return false;
   }
+  pinLoadedLibraries();
   return true;
 }
 

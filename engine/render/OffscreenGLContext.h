@@ -17,6 +17,9 @@ class OffscreenGLContext {
   static bool ensureCurrent();
   // A window view with its own context says so while it lives.
   static void setWindowContextActive(bool active);
+  // Keeps the GL driver's libraries loaded until the process ends (done for the shared context;
+  // window views call it once their context exists).
+  static void pinDriverLibraries();
   // Waits until GL has executed every queued call.
   void finish();
 
