@@ -93,6 +93,7 @@ void Renderer::render() {
   _isRendering = true;
   // Game code may have called GL directly since the last frame.
   GLStateCache::invalidate();
+  glBlendEquation(GL_FUNC_ADD);
   // Commands that custom commands add while the main queue draws are drawn after it (bounded).
   for (int pass = 0; pass < 8 && !_queues[0].empty(); ++pass) processQueue(0);
   flush();

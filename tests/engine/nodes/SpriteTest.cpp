@@ -7,6 +7,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Image.h"
+#include "engine/render/GLHeaders.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/nodes/NodeRenderFixture.h"
@@ -280,4 +281,19 @@ TEST_F(SpriteTest, GreyProgramKeepsWhiteAndTurnsRedIntoItsLuminance) {
   EXPECT_EQ(pixel(98, 101), Color4B(76, 76, 76, 255));
   EXPECT_EQ(pixel(101, 101), Color4B(150, 150, 150, 255));  // 0.587 * 255
   EXPECT_EQ(pixel(98, 98), Color4B(29, 29, 29, 255));       // 0.114 * 255
+}
+
+TEST_F(SpriteTest, ARectangleWiderThanARepeatingTextureShowsItTwice) {
+  Sprite* s = Sprite::create(renderAsset("quad.png"), Rect(0, 0, 8, 4));
+  ASSERT_NE(s, nullptr);
+  s->getTexture()->setTexParameters(Texture2D::TexParams{GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_REPEAT});
+  s->setAnchorPoint(Vec2::ZERO);
+  s->setPosition(10, 10);
+  scene()->addChild(s);
+  frame();
+  EXPECT_EQ(pixel(10, 13), kRed);
+  EXPECT_EQ(pixel(13, 13), kGreen);
+  EXPECT_EQ(pixel(14, 13), kRed);
+  EXPECT_EQ(pixel(17, 10), kWhite);
+  EXPECT_EQ(pixel(18, 10), kBlack);
 }
