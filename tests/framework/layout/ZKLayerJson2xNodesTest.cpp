@@ -76,6 +76,14 @@ TEST_F(ZKLayerJson2xNodesTest, LabelsTakeSizeAlignmentTextAndColour) {
   EXPECT_EQ(plain->getString(), "");
   EXPECT_FALSE(plain->isShadowEnabled());
 
+  engine::Label* ttf = layout->getSubLabel("ttf");
+  ASSERT_TRUE(ttf);
+  EXPECT_EQ(ttf->getLabelType(), engine::Label::LabelType::TTF);
+  EXPECT_EQ(ttf->getTTFConfig().fontFilePath, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  EXPECT_EQ(ttf->getTTFConfig().fontSize, 22);
+  EXPECT_EQ(ttf->getOutlineSize(), 3);
+  EXPECT_EQ(ttf->getEffectColor(), engine::Color4B(9, 8, 7, 255));
+
   engine::Label* score = layout->getSubLabel("score");
   ASSERT_TRUE(score);
   EXPECT_EQ(score->getLabelType(), engine::Label::LabelType::BMFONT);
