@@ -1,4 +1,5 @@
 // ZKBase: cloning node trees.
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/LayerGradient.h"
@@ -14,6 +15,16 @@ Node* clonePlainNode(Node* child) {
   if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
     auto* copy = engine::Sprite::createWithTexture(sprite->getTexture());
     if (copy) copy->setBlendFunc(sprite->getBlendFunc());
+    return copy;
+  }
+  if (auto* nine = dynamic_cast<engine::Scale9Sprite*>(child)) {
+    engine::Scale9Sprite* copy = nullptr;
+    if (engine::SpriteFrame* frame = nine->getSpriteFrame())
+      copy = engine::Scale9Sprite::createWithSpriteFrame(frame, nine->getCapInsets());
+    if (copy == nullptr) copy = engine::Scale9Sprite::create();
+    copy->setCapInsets(nine->getCapInsets());
+    copy->setScale9Enabled(nine->isScale9Enabled());
+    copy->setContentSize(nine->getContentSize());
     return copy;
   }
   // Gradients first: a gradient layer is also a colour layer.
