@@ -139,6 +139,52 @@ TEST_F(ZKButtonTest, BreathingStaysWithinItsSavedScale) {
   EXPECT_NEAR(high, 0.5f, 1e-3);
 }
 
+TEST_F(ZKButtonTest, IdleAnimationsByType) {
+  struct Case {
+    ZKButton::NormalAniType type;
+    float minX, maxX, minY, maxY;
+  };
+  const Case cases[] = {
+      {ZKButton::NormalAniNone, 1, 1, 1, 1},
+      {ZKButton::NormalAniBounce, 1, 1.2f, 1, 1.2f},
+      {ZKButton::NormalAniWobble, 0.95f, 1, 0.95f, 1},
+  };
+  for (const auto& c : cases) {
+    ZKButton* b = addButton();
+    b->setNormalAniType(c.type);
+    float minX = 9, maxX = 0, minY = 9, maxY = 0;
+    bool stillDuringTheWait = true;
+    for (int i = 0; i < 60 * 6; ++i) {
+      stepFrames(1);
+      minX = std::min(minX, b->getScaleX());
+      maxX = std::max(maxX, b->getScaleX());
+      minY = std::min(minY, b->getScaleY());
+      maxY = std::max(maxY, b->getScaleY());
+      if (i < 290 && c.type == ZKButton::NormalAniBounce && b->getScaleX() != 1) stillDuringTheWait = false;
+    }
+    EXPECT_NEAR(minX, c.minX, 1e-3) << c.type;
+    EXPECT_NEAR(maxX, c.maxX, 1e-3) << c.type;
+    EXPECT_NEAR(minY, c.minY, 1e-3) << c.type;
+    EXPECT_NEAR(maxY, c.maxY, 1e-3) << c.type;
+    EXPECT_TRUE(stillDuringTheWait);  // the bounce waits 5 s first
+    b->removeFromParentAndCleanup(true);
+  }
+}
+
+TEST_F(ZKButtonTest, HopStopsTheIdleAnimationAndAClickBounceStopsTheHop) {
+  ZKButton* b = addButton();
+  b->setNormalAniType(ZKButton::NormalAniBreathe);
+  b->playJumpAni();
+  EXPECT_EQ(b->getActionByTag(ZKButton::kTagNormalAni), nullptr);
+  stepFrames(18);
+  EXPECT_FLOAT_EQ(b->getPositionY(), 105);
+  EXPECT_TRUE(b->playClickAniScale());
+  EXPECT_FALSE(b->playClickAniScale());  // refused while it runs
+  EXPECT_EQ(b->getActionByTag(ZKButton::kTagJump), nullptr);
+  stepFrames(40);
+  EXPECT_NE(b->getActionByTag(ZKButton::kTagNormalAni), nullptr);  // the bounce restarts the idle animation
+}
+
 TEST_F(ZKButtonTest, ClassDefaultsReachOnlyLaterButtons) {
   ZKButton* before = ZKButton::create("red.png");
   ZKButton::setDefaultClickAniType(ZKButton::ClickAniBounce);
