@@ -1,6 +1,12 @@
 #include "framework/LayoutNodeHooks.h"
 
+#include "framework/ZKSkeletonAnimation.h"
+
 LayoutNodeHooks& LayoutNodeHooks::get() {
-  static LayoutNodeHooks hooks;
+  static LayoutNodeHooks hooks = [] {
+    LayoutNodeHooks made;
+    ZKSkeletonAnimation::installLayoutHooks(made);
+    return made;
+  }();
   return hooks;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// How the layout readers make and set up skeleton nodes, whose class lives in another module.
-// That module installs its hooks once, on the main thread, before the first layout naming a
-// skeleton is loaded (a layout loaded earlier skips each skeleton with one log line). Tests
-// may install stand-ins and must restore what they found.
+// How the layout readers make and set up skeleton nodes. The hooks start out filled with the
+// framework's skeleton node (ZKSkeletonAnimation::installLayoutHooks); with them emptied, each
+// skeleton is skipped with one log line. Tests may install stand-ins and must restore what
+// they found.
 #include <functional>
 #include <string>
 

@@ -15,6 +15,7 @@
 #include "engine/skeleton/EventTimeline.h"
 #include "engine/skeleton/MeshAttachment.h"
 #include "engine/skeleton/NamedTextureRegistry.h"
+#include "framework/LayoutNodeHooks.h"
 #include "framework/ZKSkeletonDataCache.h"
 
 using engine::Node;
@@ -99,6 +100,30 @@ ZKSkeletonAnimation::~ZKSkeletonAnimation() {
   lastAnimationNames.clear();
   // The runtime's skeleton and state read nothing of the data while they are destroyed.
   cachedData.reset();
+}
+
+void ZKSkeletonAnimation::installLayoutHooks(LayoutNodeHooks& hooks) {
+  hooks.skeleton.create = [](const std::string& json, const std::string& atlas) -> Node* {
+    // Cached data is used as it is; otherwise the cache loads the pair.
+    if (ZKSkeletonData* cached = ZKSkeletonDataCache::getInstance()->getSkeletonData(json)) {
+      ZKSkeletonAnimation* node = createWithData(cached);
+      if (node) {
+        node->setSkeletonDataFile(json);
+        node->setAtlasFile(atlas);
+      }
+      return node;
+    }
+    return createWithFile(json, atlas, 1);
+  };
+  hooks.skeleton.setSkin = [](Node* node, const std::string& skin) {
+    if (auto* skeleton = dynamic_cast<ZKSkeletonAnimation*>(node)) skeleton->setSkin(skin);
+  };
+  hooks.skeleton.playAnimation = [](Node* node, const std::string& animation, bool loop) {
+    if (auto* skeleton = dynamic_cast<ZKSkeletonAnimation*>(node)) skeleton->playAnimation(animation, loop, 0);
+  };
+  hooks.skeleton.setTouchAbleSize = [](Node* node, const Size& size) {
+    if (auto* skeleton = dynamic_cast<ZKSkeletonAnimation*>(node)) skeleton->setTouchAbleSize(size);
+  };
 }
 
 // --- Animation ---

@@ -25,6 +25,7 @@ namespace engine {
 class Image;
 class Texture2D;
 }  // namespace engine
+struct LayoutNodeHooks;
 
 class ZKSkeletonAnimation : public engine::SkeletonAnimation, public ZKBase {
  public:
@@ -44,6 +45,9 @@ class ZKSkeletonAnimation : public engine::SkeletonAnimation, public ZKBase {
   static ZKSkeletonAnimation* createWithData(const engine::skeleton::SkeletonData* data);
 
   ~ZKSkeletonAnimation() override;
+
+  // Fills the layout readers' skeleton hooks with this class (the hooks do it on first use).
+  static void installLayoutHooks(LayoutNodeHooks& hooks);
 
   void setSkeletonDataFile(const std::string& file) { skeletonFile = file; }
   const std::string& getSkeletonDataFile() const { return skeletonFile; }
