@@ -208,3 +208,30 @@ write("nine.png", png(30, 30, lambda x, y: NINE[y // 10][x // 10]), "wb")
 
 # --- Progress bar picture: 20x10, opaque red. ---
 write("bar.png", png(20, 10, lambda x, y: (255, 0, 0, 255)), "wb")
+
+# --- 3D models: a unit cube in two parts (top face apart), and broken ones. ---
+write("cube.obj", """# a 2 x 2 x 2 cube around the origin
+v -1 -1 -1
+v 1 -1 -1
+v 1 1 -1
+v -1 1 -1
+v -1 -1 1
+v 1 -1 1
+v 1 1 1
+v -1 1 1
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+o body
+f 1/1 2/2 3/3 4/4
+f 5/1 6/2 7/3 8/4
+f 1 5 8 4
+f 2 6 7 3
+f 1//1 2//1 6//1 5//1
+o top
+f -6/-4 -5/-3 -1/-2 -2/-1
+""")
+write("bad_index.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n")
+write("bad_number.obj", "v 0 zero 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
+write("no_faces.obj", "v 0 0 0\nv 1 0 0\n")
