@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "framework/LayoutNodeHooks.h"
+#include "framework/ZKButton.h"
 #include "framework/ZKHScrollLayer.h"
 #include "framework/ZKSprite.h"
 #include "framework/ZKVScrollLayer.h"
@@ -147,8 +148,7 @@ Node* ZKLayerJson::createJsonNodeByType(const std::string& name, int kind, const
     case JsonNodeTypeBMFont:
       return withCascading(engine::Label::create());
     case JsonNodeTypeButton:
-      logLine("createJsonNodeByType", "buttons not available yet, \"" + name + "\" skipped");
-      return nullptr;
+      return withCascading(ZKButton::create());
     case JsonNodeTypeSkeleton:
       if (!hooks.skeleton.create) {
         logLine("createJsonNodeByType", "no skeleton nodes installed, \"" + name + "\" skipped");

@@ -7,6 +7,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "framework/LayoutNodeHooks.h"
+#include "framework/ZKButton.h"
 #include "framework/ZKScrollLayer.h"
 #include "framework/ZKSprite.h"
 #include "framework/ZKUtils.h"
@@ -230,7 +231,10 @@ void ZKLayerJson1x::loadSpriteImage(ZKSprite* sprite, const std::string& path) {
     sprite->initWithFile(path, true);
 }
 
-void ZKLayerJson1x::applyButtonTitle(Node*, const Desc&) {}
+void ZKLayerJson1x::applyButtonTitle(Node* node, const Desc& desc) {
+  auto* button = dynamic_cast<ZKButton*>(node);
+  if (button && desc.text && desc.fontName) button->setTitle(*desc.text, *desc.fontName, desc.fontSize, desc.textColor);
+}
 
 // --- Animations ---
 

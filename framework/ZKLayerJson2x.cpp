@@ -11,8 +11,10 @@
 #include "engine/scene/LayerGradient.h"
 #include "framework/LayoutNodeHooks.h"
 #include "framework/ZKActionTimeline.h"
+#include "framework/ZKButton.h"
 #include "framework/ZKScrollLayer.h"
 #include "framework/ZKSprite.h"
+#include "framework/ZKSpriteImageView.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -87,9 +89,7 @@ Node* ZKLayerJson2x::createJsonNodeByType(const std::string& name, int kind, con
     case JsonNodeTypeTMXTiledMap:
       return withCascading(firstFile.empty() ? nullptr : engine::TMXTiledMap::create(firstFile));
     case JsonNodeTypeImageView:
-      logLine("createJsonNodeByType", "node kind " + std::to_string(kind) + " not available yet, \"" + name +
-                                          "\" skipped");
-      return nullptr;
+      return withCascading(ZKSpriteImageView::create());
     default:
       return ZKLayerJson::createJsonNodeByType(name, kind, firstFile, secondFile, horizontal);
   }
@@ -248,11 +248,40 @@ Node* ZKLayerJson2x::readJsonNodeOptionsSprite(const Desc& desc, Node* node) {
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsImageView(const Desc& desc, Node* node) {
-  return readJsonNodeOptionsSprite(desc, node);
+  node = readJsonNodeOptionsSprite(desc, node);
+  auto* view = dynamic_cast<ZKSpriteImageView*>(node);
+  if (!view) return node;
+  if (desc.hasSize) view->setContentSize(desc.size);
+  if (desc.scale9Enable) {
+    view->setCapInsets(desc.scale9Insets);
+    view->setScale9Enabled(true);
+  }
+  return node;
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsButton(const Desc& desc, Node* node) {
-  return readJsonNodeOptionsImageView(desc, node);
+  node = readJsonNodeOptionsImageView(desc, node);
+  auto* button = dynamic_cast<ZKButton*>(node);
+  if (!button) return node;
+  if (!desc.normalFile.empty()) {
+    button->initWithFile(desc.normalFile, true);
+    button->setNormalFileName(desc.normalFile);
+  }
+  if (!desc.disabledFile.empty()) button->setDisabledFileName(desc.disabledFile);
+  if (!desc.pressedFile.empty()) {
+    button->setSelectedFileName(desc.pressedFile);
+    // A pressed picture of its own shows the press; the same one needs the press effect.
+    if (!desc.normalFile.empty() && desc.pressedFile != desc.normalFile) button->noClickMoveEffect();
+  }
+  if (!desc.fontResource.empty()) {
+    button->setTitle(desc.buttonText, desc.fontResource, static_cast<float>(desc.fontSize), desc.textColor);
+  } else {
+    button->setTitle(desc.buttonText.c_str());
+    button->setTitleFontSize(static_cast<float>(desc.fontSize));
+    button->setTitleColor(desc.textColor);
+  }
+  button->setEnabled(desc.displayState, true);
+  return node;
 }
 
 namespace {
