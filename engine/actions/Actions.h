@@ -41,3 +41,8 @@
 #include "engine/actions/Speed.h"
 #include "engine/actions/ReverseTime.h"
 #include "engine/actions/TargetedAction.h"
+#include "engine/actions/Animation.h"
+#include "engine/actions/AnimationFrame.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/ProgressTo.h"
+#include "engine/actions/ProgressFromTo.h"

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "engine/nodes/FontAtlasCache.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -178,8 +179,9 @@ void Director::purgeDirector() {
 }
 
 void Director::purgeCachedData() {
-  // Frames first: they hold their atlas textures.
+  // Frames and font atlases first: they hold their textures.
   SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+  FontAtlasCache::removeUnusedFontAtlases();
   TextureCache::getInstance()->removeUnusedTextures();
   for (auto& hook : std::vector<std::pair<int, std::function<void()>>>(_purgeHooks)) hook.second();
 }

@@ -4,6 +4,7 @@
 #include "engine/nodes/FontFreeType.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
 #include "tests/engine/nodes2/Nodes2Fixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -254,4 +255,16 @@ TEST_F(LabelTest, LettersColouredOneByOne) {
   Sprite* space = boxes("A A")->getLetter(1);
   ASSERT_NE(space, nullptr);
   EXPECT_FALSE(space->isVisible());
+}
+
+TEST_F(LabelTest, PurgingCachesKeepsTheAtlasesOfLiveLabels) {
+  FontAtlasCache::purgeCachedData();
+  RefPtr<Label> kept(boxes("A"));
+  boxes("B")->setTTFConfig(TTFConfig(kDejaVu, 20));
+  AutoreleasePool::getInstance().clear();  // the second label is gone
+  EXPECT_EQ(FontAtlasCache::getAtlasCount(), 2u);
+  Director::getInstance()->purgeCachedData();
+  EXPECT_EQ(FontAtlasCache::getAtlasCount(), 1u);
+  EXPECT_EQ(kept->getContentSize(), Size(10, 16));
+  drawNode(kept.get());
 }
