@@ -221,6 +221,18 @@ TEST_F(ZKActionTimelineTest, KeyframePositionHelpers) {
   EXPECT_EQ(x(6, 0), Vec2(3, 4));
 }
 
+TEST(ZKActionTimeline, ADurationBelowOneFrameMeansNoTimeline) {
+  LayoutDocument2x::Animation animation;
+  animation.timelines.emplace_back();
+  for (int duration : {0, -5}) {
+    animation.duration = duration;
+    EXPECT_EQ(ZKActionTimeline::createActionTimeline(animation), nullptr) << duration;
+  }
+  animation.duration = 1;
+  EXPECT_NE(ZKActionTimeline::createActionTimeline(animation), nullptr);
+  engine::AutoreleasePool::getInstance().clear();
+}
+
 class ZKInnerActionFrameTest : public LayoutFixture {};
 
 TEST_F(ZKInnerActionFrameTest, InnerLoopIsCutAtTheOuterEndAndNeverPilesUp) {

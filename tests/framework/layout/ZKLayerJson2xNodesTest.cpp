@@ -8,6 +8,7 @@
 #include "engine/nodes/TMXTiledMap.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
+#include "framework/ZKButton.h"
 #include "framework/ZKHScrollLayer.h"
 #include "framework/ZKLayerJson2x.h"
 #include "framework/ZKScrollLayer.h"
@@ -48,6 +49,7 @@ TEST_F(ZKLayerJson2xNodesTest, SpritesTakeTheirPictureFlipsAndBlend) {
   EXPECT_EQ(layout->getSubBase("red"), red);
   EXPECT_EQ(layout->getSubLayer("red"), nullptr);
   EXPECT_EQ(layout->getSubLabel("red"), nullptr);
+  EXPECT_EQ(layout->getSubButton("red"), nullptr);  // a sprite is not a button
   // A picture that does not exist leaves the sprite registered.
   EXPECT_NE(layout->getSubSprite("missing"), nullptr);
 }

@@ -143,7 +143,13 @@ TEST_F(ZKLayerJson2xTest, NestedLayoutKeepsItsOwnRegistryAndTakesTheOuterOptions
   EXPECT_EQ(nested->getSubNode("dup")->getTag(), 99);
   EXPECT_EQ(nested->getSubNode("inner")->getPosition(), Vec2(1, 2));
   EXPECT_NE(nested->getActionTimeline(), nullptr);
-  EXPECT_EQ(layout->getActionTimeline(), nullptr);  // no "Animation" in the outer file
+  // No "Animation" in the outer file: no timeline, and every play yields null.
+  EXPECT_EQ(layout->getActionTimeline(), nullptr);
+  EXPECT_EQ(layout->playAllAnimation(true, true), nullptr);
+  EXPECT_EQ(layout->playAnimation("open", true, false), nullptr);
+  EXPECT_EQ(layout->playAnimationOnly("open", true, false), nullptr);
+  EXPECT_EQ(layout->playAnimationRelative(nested, "open", true, false), nullptr);
+  EXPECT_EQ(layout->getAnimationDuration(nullptr), 0.0f);
 }
 
 TEST_F(ZKLayerJson2xTest, TheRootIsTheLayoutItselfWhateverItsCtype) {
