@@ -11,8 +11,10 @@
 namespace engine {
 
 std::unordered_map<std::string, FontAtlas*>& FontAtlasCache::atlases() {
-  static std::unordered_map<std::string, FontAtlas*> map;
-  return map;
+  // Never destroyed: atlases still cached at exit stay reachable instead of being torn down
+  // after the GL context is gone.
+  static auto* map = new std::unordered_map<std::string, FontAtlas*>();
+  return *map;
 }
 
 FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig& config) {

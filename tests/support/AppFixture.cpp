@@ -5,6 +5,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
+#include "engine/nodes/FontAtlasCache.h"
+#include "engine/nodes/MenuItemFont.h"
+#include "engine/nodes/ParallaxNode.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessGLView.h"
@@ -39,7 +42,10 @@ void AppFixture::TearDown() {
   Director::getInstance()->reset();
   engine::AudioEngine::resetForTests();
   for (auto& hook : resetHooks()) hook();
-  // Pictures and atlas frames of one test are not the next test's.
+  // Pictures, font atlases and atlas frames of one test are not the next test's.
+  engine::FontAtlasCache::purgeCachedData();
+  engine::ParallaxNode::setVisitOffset(engine::Vec2::ZERO);
+  engine::MenuItemFont::resetDefaults();
   engine::SpriteFrameCache::destroyInstance();
   engine::TextureCache::destroyInstance();
   engine::Application::setLanguageOverride(std::nullopt);
