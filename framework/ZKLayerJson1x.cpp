@@ -108,6 +108,9 @@ Node* ZKLayerJson1x::readJsonNode(const Desc& desc, Node* node) {
 Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind) {
   kind = desc.optionsKind;
   const bool root = node == this;
+  // Kinds that would make another node take no options at the root, which is this layout.
+  if (root && (kind == JsonNodeTypeSkeleton || isJsonNodeTypeScroll(static_cast<JsonNodeType>(kind))))
+    kind = JsonNodeTypeUnknown;
   LayoutNodeHooks::Skeleton& skeleton = LayoutNodeHooks::get().skeleton;
   const engine::Size size(desc.width, desc.height);
 
@@ -148,7 +151,6 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
     case JsonNodeTypeScrollView:
     case JsonNodeTypeListView:
     case JsonNodeTypePageView: {
-      if (root) break;
       node = createJsonNodeByType(desc.name, kind, "", "", desc.direction != 1);
       if (!node) return nullptr;
       node->setContentSize(size);
@@ -191,7 +193,6 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       }
       break;
     case JsonNodeTypeSkeleton:
-      if (root) break;
       if (!desc.hasSkeletonFiles) {
         logLine("readJsonNodeOptions", "skeleton \"" + desc.name + "\" names no \"JsonFile\" and \"AtlasFile\"");
         return nullptr;

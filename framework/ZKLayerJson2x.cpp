@@ -136,9 +136,9 @@ Node* ZKLayerJson2x::readJsonNode(const Desc& desc, Node* node) {
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind) {
-  kind = desc.kind;
   // The root entry is this layout itself: no option function may replace or re-initialise it.
-  if (node == this || kind == JsonNodeTypeUnknown) return node;
+  kind = node == this ? JsonNodeTypeUnknown : desc.kind;
+  if (kind == JsonNodeTypeUnknown) return node;
   Node* result = nullptr;
   switch (kind) {
     case JsonNodeTypeLayer: result = readJsonNodeOptionsLayer(desc, node); break;

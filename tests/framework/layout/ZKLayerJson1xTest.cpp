@@ -233,6 +233,17 @@ TEST_F(ZKLayerJson1xNodesTest, SpritesLabelsAndLists) {
   EXPECT_NE(dynamic_cast<ZKVScrollLayer*>(pages), nullptr);
 }
 
+TEST_F(ZKLayerJson1xNodesTest, ARootOfAKindThatMakesItsOwnNodeStaysTheLayout) {
+  // The root names a vertical list: it must neither replace the layout nor move its children.
+  auto* layout = load<ZKLayerJson1x>("layout/v1_root_list.json");
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(dynamic_cast<ZKScrollLayer*>(static_cast<engine::Node*>(layout)), nullptr);
+  ASSERT_TRUE(layout->getSubNode("tall"));
+  EXPECT_EQ(layout->getSubNode("tall")->getParent(), layout);
+  // (0, 90) in the layout's anchor space (its default anchor is the middle of 1363 x 768).
+  EXPECT_EQ(layout->getSubNode("tall")->getPosition(), Vec2(1363 / 2.0f, 90 + 384));
+}
+
 TEST_F(ZKLayerJson1xNodesTest, AtlasListsOfEqualLengthGiveFramesToSprites) {
   auto* layout = load<ZKLayerJson1x>("layout/v1/atlas.json");
   ASSERT_TRUE(layout);
