@@ -29,6 +29,7 @@ enum GameRefreshType : int {
 enum AchievmentStatus : int {
   kAchievmentStatusOpen = 0,
   kAchievmentStatusReached = 1,  // reached, reward not collected yet
+  kAchievmentStatusShown = 2,    // reached and listed by the achievements dialog
   kAchievmentStatusCollected = 3,
 };
 
