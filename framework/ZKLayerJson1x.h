@@ -19,6 +19,7 @@ namespace engine {
 class ActionInterval;
 }
 class ZKSprite;
+struct PreloadJsonResourceInfo;
 
 class ZKLayerJson1x : public ZKLayerJson {
  public:
@@ -31,6 +32,12 @@ class ZKLayerJson1x : public ZKLayerJson {
   static std::optional<std::string> getJsonOptionsPath(const JsonValue* options, const char* key) {
     return LayoutDocument1x::getJsonOptionsPath(options, key);
   }
+  // --- What a layout names for the preloader (any thread; no GL, no reference counts) ---
+  // The atlases' pictures when "textures" and "texturesPng" pair up (prefixed with the
+  // layout's folder), then the node walk from "widgetTree" (its pictures only without them).
+  static void parseJsonPreloadRoot(const JsonValue& root, const std::string& file, PreloadJsonResourceInfo& record);
+  static void parseJsonPreloadNode(const JsonValue* node, bool withImages, PreloadJsonResourceInfo& record);
+
   // `action` eased by an older-format "tweenType" (0 and unknown values: `action` itself).
   static engine::ActionInterval* easeOfTweenType(int tweenType, engine::ActionInterval* action);
 

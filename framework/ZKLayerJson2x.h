@@ -13,6 +13,8 @@
 #include "framework/ZKActionTimeline.h"
 #include "framework/ZKLayerJson.h"
 
+struct PreloadJsonResourceInfo;
+
 class ZKLayerJson2x : public ZKLayerJson {
  public:
   // Autoreleased; null (with one log line) when the file cannot be read, parsed or built.
@@ -25,6 +27,14 @@ class ZKLayerJson2x : public ZKLayerJson {
   static float Json_getFloatRound2(const JsonValue* object, const char* key) {
     return LayoutJson::getFloatRound2(object, key, 0);
   }
+
+  // --- What a layout names for the preloader (any thread; no GL, no reference counts) ---
+  // The node tree from "Content"/"Content"/"ObjectData" and the picture frames of its timelines.
+  static void parseJsonPreloadRoot(const JsonValue& root, PreloadJsonResourceInfo& record);
+  static void parseJsonPreloadNode(const JsonValue* node, PreloadJsonResourceInfo& record);
+  // The "Path" of the file object under `key`; empty when missing.
+  static std::string parseJsonPreloadNodeFilePath(const JsonValue* node, const char* key);
+  static void parseJsonPreloadNodeAnimations(const JsonValue* animation, PreloadJsonResourceInfo& record);
 
   // Reads the file as the newer generation whatever its root holds, and builds this layer.
   virtual bool initFromJsonFile(const std::string& file);

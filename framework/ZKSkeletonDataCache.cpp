@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "framework/ZKLayerJsonPreload.h"
 
 using engine::LogPriority;
 namespace sk = engine::skeleton;
@@ -122,4 +123,12 @@ void ZKSkeletonDataCache::removeAllSkeletonData() {
     all.swap(_entries);
   }
   for (auto& [name, data] : all) data->release();
+}
+
+void ZKSkeletonDataCache::addSkeletonDataAsync(const std::string& json, const std::string& atlas, void* userData,
+                                               AsyncCallback callback) {
+  ZKLayerJsonPreload::getInstance()->asyncPreloadSpine(
+      json, atlas, userData, [callback = std::move(callback), json, atlas](const std::string&, void* data) {
+        if (callback) callback(json, atlas, data);
+      });
 }

@@ -14,6 +14,8 @@
 
 class ZKSkeletonDataCache {
  public:
+  using AsyncCallback = std::function<void(const std::string& json, const std::string& atlas, void* userData)>;
+
   // The singleton, made on first use (main thread first) and never destroyed.
   static ZKSkeletonDataCache* getInstance();
 
@@ -26,6 +28,11 @@ class ZKSkeletonDataCache {
   // Main thread. False when the name is cached; otherwise takes both over as a new entry.
   bool addSkeletonData(const std::string& json, std::unique_ptr<engine::skeleton::SkeletonData> data,
                        std::unique_ptr<engine::skeleton::Atlas> atlas);
+  // Main thread. Loads the atlas's page images and then the pair in the background through the
+  // layout preloader (with its start and completion events); `callback` (may be empty) runs on
+  // the main thread when done, whether the pair could be loaded or not.
+  void addSkeletonDataAsync(const std::string& json, const std::string& atlas, void* userData,
+                            AsyncCallback callback);
   // Main thread. Releases the entry and forgets it; nothing when absent.
   void removeSkeletonData(const std::string& json);
   // Main thread. Releases and forgets every entry only the cache holds.
