@@ -1,5 +1,6 @@
 #include "framework/ZKLayerJsonPreload.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/events/EventDispatcher.h"
@@ -35,7 +36,7 @@ ZKLayerJsonPreload* ZKLayerJsonPreload::getInstance() {
 ZKLayerJsonPreload::ZKLayerJsonPreload() {
   // The workers' skeleton pass needs the cache; make it here, on the main thread.
   ZKSkeletonDataCache::getInstance();
-  for (int i = 0; i < kWorkerCount; ++i) workers.emplace_back([this] { parseJsonThreadRun(); });
+  for (int i = 0; i < kWorkerCount; ++i) workers.emplace_back([this, i] { parseJsonThreadRun(i); });
 }
 
 // Never runs: the singleton and its workers live for the whole process.
@@ -66,25 +67,31 @@ void ZKLayerJsonPreload::asyncPreloadSpine(const std::string& json, const std::s
 }
 
 void ZKLayerJsonPreload::queue(std::unique_ptr<PreloadInfo> request) {
+  bool allActive = true;
   {
     std::lock_guard<std::mutex> lock(requestLock);
     requests.push_back(request.release());
     ++workInFlight;
+    allActive = activeWorkers == kWorkerCount;
   }
-  requestAvailable.notify_one();
+  // An idle-by-choice worker would swallow a single wake-up.
+  if (allActive)
+    requestAvailable.notify_one();
+  else
+    requestAvailable.notify_all();
   // Also when a second pass comes back to a count that had already fallen to 0.
   if (taskCount++ == 0) scheduler()->schedule([this](float dt) { onCheckPreloadTimer(dt); }, this, 0, false, kCheckKey);
 }
 
 // --- Workers ---
 
-void ZKLayerJsonPreload::parseJsonThreadRun() {
+void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
   for (;;) {
     PreloadInfo* taken = nullptr;
     {
       std::unique_lock<std::mutex> lock(requestLock);
       // Tested under the same lock the producer appends with, so no request is missed.
-      requestAvailable.wait(lock, [this] { return !requests.empty(); });
+      requestAvailable.wait(lock, [this, index] { return index < activeWorkers && !requests.empty(); });
       taken = requests.front();
       requests.pop_front();
     }
@@ -145,6 +152,14 @@ void ZKLayerJsonPreload::parseAtlasFile(const std::string& atlas, PreloadJsonRes
     previousEmpty = line.empty();
     first = false;
   }
+}
+
+void ZKLayerJsonPreload::setActiveWorkers(int count) {
+  {
+    std::lock_guard<std::mutex> lock(requestLock);
+    activeWorkers = std::clamp(count, 1, kWorkerCount);
+  }
+  requestAvailable.notify_all();
 }
 
 void ZKLayerJsonPreload::waitForWorkersIdle() {
@@ -239,6 +254,7 @@ void ZKLayerJsonPreload::doCallback(PreloadJsonResourceInfo* record) {
 
 void ZKLayerJsonPreload::resetForTests() {
   waitForWorkersIdle();
+  setActiveWorkers(kWorkerCount);
   {
     std::lock_guard<std::mutex> lock(resultLock);
     for (PreloadJsonResourceInfo* record : results) delete record;

@@ -61,6 +61,8 @@ class ZKLayerJsonPreload : public engine::Ref {
   // never counts and a last line without a line feed is not read).
   static void parseAtlasFile(const std::string& atlas, PreloadJsonResourceInfo& record);
 
+  // Benchmarks: how many of the two workers take requests (1 or 2; the others stay idle).
+  void setActiveWorkers(int count);
   // Tests and benchmarks: blocks until the workers have finished everything queued so far.
   void waitForWorkersIdle();
   // Tests: drops every queued request and record without callbacks or events, forgets the
@@ -74,12 +76,13 @@ class ZKLayerJsonPreload : public engine::Ref {
   // Appends to the request queue, wakes a worker and counts the task (scheduling the frame
   // step when the count was 0).
   void queue(std::unique_ptr<PreloadInfo> request);
-  void parseJsonThreadRun();
+  void parseJsonThreadRun(int index);
   void imageDone(unsigned generation);
 
   // Guarded by requestLock.
   std::deque<PreloadInfo*> requests;
   int workInFlight = 0;  // queued or being parsed
+  int activeWorkers = 2;
   // Guarded by resultLock.
   std::deque<PreloadJsonResourceInfo*> results;
   std::mutex requestLock;

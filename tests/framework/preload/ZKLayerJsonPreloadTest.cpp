@@ -220,4 +220,11 @@ TEST_F(ZKLayerJsonPreloadTest, OlderLayoutNamesAtlasPicturesOrNodePictures) {
   }
 }
 
+TEST_F(ZKLayerJsonPreloadTest, OneActiveWorkerStillTakesEveryRequest) {
+  preload()->setActiveWorkers(1);
+  for (int i = 0; i < 4; ++i) preload()->asyncPreload("preload/empty.json", const_cast<std::string*>(&first), nullptr);
+  framesUntil([&] { return count("complete first") == 4; });
+  EXPECT_EQ(count("complete first"), 4);
+}
+
 }  // namespace
