@@ -17,6 +17,9 @@ namespace engine {
 class Node;
 class Scene;
 class ParticleSystemQuad;
+class Image;
+class Texture2D;
+class RenderTexture;
 }  // namespace engine
 
 // How a design coordinate becomes a screen pixel (design2RuntimeX/Y).
@@ -179,6 +182,43 @@ class ZKUtils {
 
   // Forgets the debounce keys (tests only).
   static void resetClickDebounce();
+
+  // =====================================================================================
+  // Screen capture and album photos (framework/ZKUtilsCapture.cpp). One process-wide last
+  // screenshot: a captured image (its texture cached under "_K_ZK_SC") or an image file
+  // (its texture cached under its full path); every capture replaces it. The host's folders
+  // are reached through ZKUtilsHooks. Main thread only, never while the renderer draws.
+  // =====================================================================================
+  // Key of the captured picture's texture in the engine's texture cache.
+  static const char* const kLastScreenShotKey;  // "_K_ZK_SC"
+  // Draws `node` with its subtree over `rect` (design units; zero width: the visible area)
+  // into a new last screenshot; with `frameSize` in screen pixels. Returns its texture
+  // (borrowed, held by the cache); null with a log line when nothing can be drawn.
+  static engine::Texture2D* captureScreen(engine::Node* node, const engine::Rect& rect, bool frameSize);
+  static engine::Texture2D* captureScreen(engine::Node* node, bool frameSize);
+  // The render texture's pixels (as rendered so far) become the last screenshot. Borrowed.
+  static engine::Texture2D* captureScreenFromRender(engine::RenderTexture* renderTexture);
+  // The image file becomes the last screenshot. Borrowed; null (nothing remembered) when
+  // the file cannot be loaded.
+  static engine::Texture2D* captureScreenFromFile(const std::string& path);
+  // The last screenshot's texture (reloaded into the cache when it was purged); null when none.
+  static engine::Texture2D* getLastScreenShotTexture();
+  // The captured image (borrowed, retained by this module); null when the last screenshot
+  // is a file or there is none.
+  static engine::Image* getLastScreenShotImage();
+  // Forgets the last screenshot and drops its texture from the cache.
+  static void releaseLastScreenShot();
+  // Writes the last screenshot to `path` (format by the extension; `jpeg` drops alpha).
+  // `unpremultiply` straightens a captured image first, once per picture. True only when a
+  // file was written.
+  static bool saveLastScreenShot(const std::string& path, bool jpeg, bool unpremultiply);
+  // Into the host's temporary folder as "screenshot.jpg" or "screenshot.png"; the path, or
+  // "" when nothing was written (no screenshot, no usable folder, a failed write).
+  static std::string saveLastScreenShot(bool jpeg, bool unpremultiply);
+  // Into the album folder the host gives for `name`: name (without "/") + local time
+  // "%Y%m%d%H%M%S" + ".jpg" or ".png". The host hears of the file only when it was written
+  // and of the end of the save in any case. An empty, relative or root folder is refused.
+  static bool saveLastScreenShotToSystemAlbum(const char* name, bool jpeg, bool unpremultiply);
 
   // =====================================================================================
   // Host bridge: defined in the host library (host/). The framework never calls these

@@ -24,6 +24,8 @@ struct ZKUtilsHooks {
   std::function<std::string(const std::string& name)> getAlbumFolderPath;
   // Hands the host a picture saved into its album.
   std::function<void(const std::string& path)> albumFileSaved;
+  // Tells the host that an album save has ended.
+  std::function<void()> albumSaveFinished;
 
   // The process-wide table. Installing replaces every slot.
   static ZKUtilsHooks& get();

@@ -52,6 +52,8 @@ std::string albumFolderPath(const std::string& name) { return ZKUtils::callactio
 
 void albumFileSaved(const std::string& path) { ZKUtils::callaction_void(HostAction::AlbumFileSaved, path); }
 
+void albumSaveFinished() { ZKUtils::callaction_void(HostAction::AlbumSaveFinished, ""); }
+
 std::string temporaryFolderPath() { return ZKUtils::callaction_retstr(HostAction::GetTemporaryFolder, ""); }
 
 void folderFiles(const std::string& folder, std::vector<std::string>& list, const std::string& suffix, int order) {
@@ -198,6 +200,7 @@ void ZKUtils::installHostBridge() {
   hooks.getFolderFiles = folderFiles;
   hooks.getAlbumFolderPath = albumFolderPath;
   hooks.albumFileSaved = albumFileSaved;
+  hooks.albumSaveFinished = albumSaveFinished;
   installSoundHooks();
 }
 
