@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/nodes/ParallaxNode.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
@@ -133,6 +134,8 @@ Texture2D* ZKUtils::captureScreen(engine::Node* node, const engine::Rect& area, 
   s_isCaptureScreen = true;
   s_isCaptureScreenFrameSize = frameSize;
   s_isCaptureScreenOffset = node->getPosition();
+  // Parallax layers inside the node lay their children out as they are on screen.
+  engine::ParallaxNode::setVisitOffset(-node->getPosition());
   // Depth and stencil are cleared too, so clipping and 3D parts draw as on screen.
   target->beginWithClear(0, 0, 0, 0, 1.0f, 0);
   node->visit();
@@ -145,6 +148,7 @@ Texture2D* ZKUtils::captureScreen(engine::Node* node, const engine::Rect& area, 
   s_isCaptureScreen = false;
   s_isCaptureScreenFrameSize = false;
   s_isCaptureScreenOffset = engine::Vec2();
+  engine::ParallaxNode::setVisitOffset(engine::Vec2());
   if (!image) {
     logLine("captureScreen", "the picture could not be read");
     return nullptr;

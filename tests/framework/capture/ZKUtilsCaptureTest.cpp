@@ -11,6 +11,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/nodes/ParallaxNode.h"
 #include "engine/platform/HostChannel.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -173,6 +174,23 @@ TEST_F(ZKUtilsCapture, PurgedTextureComesBackFromTheHeldPicture) {
   EXPECT_EQ(cache()->getTextureForKey("_K_ZK_SC"), nullptr);
   EXPECT_EQ(ZKUtils::getLastScreenShotImage(), nullptr);
   EXPECT_EQ(ZKUtils::getLastScreenShotTexture(), nullptr);
+}
+
+TEST_F(ZKUtilsCapture, ParallaxLayersKeepTheirScreenPlaces) {
+  ASSERT_TRUE(hasGL());
+  auto* parallax = engine::ParallaxNode::create();
+  parallax->addChild(colourRect(kRed, 0, 0, 20, 20), 0, Vec2(0.5f, 1), Vec2(150, 10));
+  scene()->addChild(parallax);
+  stepFrames(1);
+  ASSERT_EQ(pixel(155, 15), kRed);
+
+  // The scene moves by the rectangle's origin for the capture; the parallax child follows it
+  // as a plain child would, not by its ratio.
+  ASSERT_NE(ZKUtils::captureScreen(scene(), Rect(100, 0, 200, 100), false), nullptr);
+  Image* image = ZKUtils::getLastScreenShotImage();
+  EXPECT_EQ(at(image, 55, 15), kRed);
+  EXPECT_EQ(at(image, 105, 15), kClear);
+  EXPECT_EQ(engine::ParallaxNode::getVisitOffset(), Vec2(0, 0));
 }
 
 class ZKUtilsCaptureRetina : public CaptureFixture {
