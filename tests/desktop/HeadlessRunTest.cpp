@@ -61,7 +61,8 @@ class HeadlessRunTest : public ::testing::Test {
 
 TEST_F(HeadlessRunTest, SixtyFramesEndInAScreenshotThatShowsTheScene) {
   const std::string shot = _folder.file("out.png");
-  ProgramRun run = runProgram(common() + "--frames 60 --screenshot '" + shot + "'");
+  // The built-in test scene (an asset folder that is not there), whatever the sample park shows.
+  ProgramRun run = runProgram(common() + "--assets '" + _folder.path() + "no-assets' --frames 60 --screenshot '" + shot + "'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("ran 60 frames"), std::string::npos) << run.output;
   auto image = loadPicture(shot);
@@ -100,7 +101,8 @@ TEST_F(HeadlessRunTest, AScriptedTapOnTheTestSceneIsSeenInTheNextShot) {
 // sound device, the wall clock, and a screenshot drawn from the scene.
 TEST_F(HeadlessRunTest, AWindowRunEndsAfterItsFramesWithAScreenshot) {
   const std::string shot = _folder.file("window.png");
-  ProgramRun run = runProgram("--data '" + _folder.path() + "data' --frames 5 --size 800x450 --screenshot '" + shot + "'",
+  ProgramRun run = runProgram("--data '" + _folder.path() + "data' --assets '" + _folder.path() +
+                                  "no-assets' --frames 5 --size 800x450 --screenshot '" + shot + "'",
                               "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.find("running headless"), std::string::npos) << run.output;
