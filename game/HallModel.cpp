@@ -1,9 +1,20 @@
 #include "game/HallModel.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "framework/ZKSkeletonDataCache.h"
+#include "framework/ZKSprite.h"
+#include "framework/ZKUtils.h"
+#include "game/Common.h"
 #include "game/GameManager.h"
+#include "game/PoppyUtils.h"
+#include "game/ThoughtBubble.h"
 
 namespace {
 
@@ -98,4 +109,358 @@ PlayInfo& HallModel::setListedPrevGame(int model, int prevGameId) {
   PlayInfo& listed = GameManager::getInstance()->getPlayInfoByModelNo(model);
   listed.prevGameId = prevGameId;
   return listed;
+}
+
+// --- The node ---
+
+namespace {
+
+constexpr const char* kTag = "HallModel";
+constexpr float kPlacementScale = 1.2f;
+constexpr int kBubbleZ = 20000;
+constexpr int kBubbleZOtherStreet = 2000;
+constexpr int kShadowBelow = 7;
+constexpr const char* kWalkSound = "Boy:walk";
+
+engine::Node* findByName(engine::Node* node, const std::string& name) {
+  if (node == nullptr) return nullptr;
+  for (engine::Node* child : node->getChildren()) {
+    if (child->getName() == name) return child;
+    if (engine::Node* found = findByName(child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HallModel* HallModel::create(PlayInfo& visitor, engine::Node* hubLayout, int queuePlace) {
+  const std::string name = modelName(visitor.modelNo);
+  if (name.empty() || hubLayout == nullptr) {
+    engine::log(engine::LogPriority::Warn, kTag, "no visitor for model %d", visitor.modelNo);
+    return nullptr;
+  }
+  const std::string base = "game/skeleton/map/npc/" + name + "/" + name + "side";
+  ZKSkeletonData* data = ZKSkeletonDataCache::getInstance()->addSkeletonData(base + ".json", base + ".atlas");
+  if (data == nullptr || data->getSkeletonData() == nullptr) return nullptr;
+  auto* node = new HallModel(data);
+  if (!node->usable() || !node->initWith(visitor, hubLayout, queuePlace)) {
+    delete node;
+    return nullptr;
+  }
+  node->autorelease();
+  return node;
+}
+
+engine::Node* HallModel::positionNode(int pos) const { return findByName(hubLayout, posName(pos)); }
+
+void HallModel::placeAt(int pos) {
+  engine::Node* target = positionNode(pos);
+  if (target == nullptr) {
+    engine::log(engine::LogPriority::Warn, kTag, "no layout node %s", posName(pos).c_str());
+    return;
+  }
+  currentPos = static_cast<ModelPos>(pos);
+  setPosition(target->getPosition());
+  setLocalZOrder(target->getLocalZOrder() + model);
+  setScaleX(kPlacementScale);
+  setScaleY(kPlacementScale);
+}
+
+bool HallModel::initWith(PlayInfo& record, engine::Node* layout, int queuePlace) {
+  hubLayout = layout;
+  frontLayer = findByName(layout, "frontLayer3");
+  backLayer = findByName(layout, "LayerBack");
+  if (frontLayer == nullptr || backLayer == nullptr) {
+    engine::log(engine::LogPriority::Warn, kTag, "the hub layout has no street layers");
+    return false;
+  }
+  visitor = record;
+  model = record.modelNo;
+  setSkin("Empty");
+
+  switch (visitor.status) {
+    case kPlayInfoStatusNew:
+      placeAt(front_start);
+      onFrontStreet = true;
+      break;
+    case kPlayInfoStatusToTicket:
+    case kPlayInfoStatusTicketDone:
+      placeAt(front_start);
+      if (queuePlace >= 1 && queuePlace <= 3) {
+        placeAt(front_game01 + queuePlace - 1);
+        setDirection(-1);
+      }
+      if (visitor.status == kPlayInfoStatusToTicket) setDirection(-1);
+      onFrontStreet = true;
+      break;
+    case kPlayInfoStatusWaiting:
+      if (visitor.prevGameId < 0) {
+        placeAt(visitor.side == 2 ? back_start : front_start);
+        setDirection(-1);
+        placeAt(convertGameNoToPos(visitor.gameId));
+        onFrontStreet = visitor.side != 2;
+      } else {
+        placeAt(visitor.prevSide == 2 ? back_start : front_start);
+        placeAt(convertGameNoToPos(visitor.prevGameId));
+        onFrontStreet = visitor.prevSide != 2;
+      }
+      break;
+    default:  // happy, or already gone
+      placeAt(visitor.side == 2 ? back_start : front_start);
+      setDirection(-1);
+      placeAt(convertGameNoToPos(visitor.gameId));
+      onFrontStreet = visitor.side != 2;
+      break;
+  }
+  modelStatus = kModelStatusIdle;
+  if (visitor.status == kPlayInfoStatusHappy) playAnimation("aniIdle", false, 0);
+
+  noClickMoveEffect();
+  setOnClick([this](engine::Node* node, ZKTouchEvent* event) { onModelClick(node, event, false); });
+  setCompleteListener([this](int trackIndex, int) { onTrackComplete(trackIndex); });
+  setTouchPriority(1);
+  setTouchSwallowsTouches(false);
+
+  engine::Node* street = onFrontStreet ? frontLayer : backLayer;
+  street->addChild(this);
+
+  shadow = ZKSprite::create("game/skeleton/map/npc/dy.png");
+  if (shadow != nullptr) {
+    street->addChild(shadow, getLocalZOrder() - kShadowBelow);
+    bindNodeToBone(shadow, "diying");
+  }
+
+  bubble = ThoughtBubble::create(name(), 0.4f, true, false);
+  if (bubble != nullptr) {
+    street->addChild(bubble, kBubbleZ);
+    bubble->setTouchPriority(-999);
+    bubble->setOnPromptTouchAble([this](engine::Node* node, ZKTouchEvent* event) { onModelClick(node, event, true); });
+    refreshBubblePicture();
+    bindNodeToBone(bubble, "bubble01");
+    setDirection(getScaleX() < 0 ? -1 : 1);
+    bubble->setVisible(false);
+  }
+  return true;
+}
+
+std::string HallModel::name() const { return modelName(model); }
+
+void HallModel::refreshBubblePicture() {
+  if (bubble == nullptr) return;
+  if (visitor.status == kPlayInfoStatusNew || visitor.status == kPlayInfoStatusToTicket)
+    bubble->setToughtContent("game/p001_ticket/tickets/playicon01.png");
+  else
+  {
+    char file[64];
+    std::snprintf(file, sizeof file, "game/p001_ticket/tickets/playicon%02d.png", visitor.gameId);
+    bubble->setToughtContent(file);
+  }
+}
+
+void HallModel::setDirection(int d) {
+  setScaleX(static_cast<float>(d) * std::fabs(getScaleX()));
+  if (bubble == nullptr) return;
+  removeBindNode(bubble);
+  bindNodeToBone(bubble, "bubble01");
+  bubble->changeDirection(true);
+  bubble->setScaleX(d == -1 ? -1.0f : 1.0f);
+  bubble->setFlipX(d == -1);
+}
+
+void HallModel::setToTarget(ModelPos pos) {
+  engine::Node* target = positionNode(pos);
+  currentPos = pos;
+  if (target != nullptr) {
+    setPosition(target->getPosition());
+    setLocalZOrder(target->getLocalZOrder() + model);
+  }
+  setDirection(-1);
+}
+
+void HallModel::changeModelStatus(ModelStatus status) {
+  modelStatus = status;
+  if (status == kModelStatusIdle) {
+    stopAllAnimation();
+    playAnimation("aniIdle", false, 0);
+    const bool atBooth = (visitor.status == kPlayInfoStatusNew || visitor.status == kPlayInfoStatusToTicket) &&
+                         currentPos == front_game01;
+    const bool atRide = visitor.status == kPlayInfoStatusWaiting && currentPos == convertGameNoToPos(visitor.gameId) &&
+                        currentPos != front_toBack && currentPos != back_start;
+    if (atBooth || atRide) showBubble();
+  } else {
+    playAnimation("aniWalk", true, 0);
+    hideBubble();
+  }
+}
+
+void HallModel::showBubble() {
+  if (bubble == nullptr || bubble->isVisible()) return;
+  bubble->setLocalZOrder(getLocalZOrder() + 1);
+  bubble->show();
+}
+
+void HallModel::hideBubble() {
+  if (bubble != nullptr) bubble->hide();
+}
+
+void HallModel::moveToTicket(int queuePlace) {
+  if (visitor.status != kPlayInfoStatusNew) return;
+  if (queuePlace >= 1 && queuePlace <= 3) {
+    const auto target = static_cast<ModelPos>(front_game01 + queuePlace - 1);
+    const float delay = static_cast<float>(queuePlace - 1);
+    if (delay <= 0)
+      walkToTarget(target);
+    else
+      runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                         engine::CallFunc::create([this, target] { walkToTarget(target); })));
+  }
+  copyListed(setListedStatus(model, kPlayInfoStatusToTicket));
+  refreshBubblePicture();
+}
+
+void HallModel::onHubShown() {
+  if (!firstShowPending) return;
+  firstShowPending = false;
+  switch (visitor.status) {
+    case kPlayInfoStatusToTicket:
+      if (modelStatus == kModelStatusIdle) changeModelStatus(kModelStatusIdle);
+      break;
+    case kPlayInfoStatusTicketDone:
+      copyListed(setListedStatus(model, kPlayInfoStatusWaiting));
+      refreshBubblePicture();
+      walkToTarget(convertGameNoToPos(visitor.gameId));
+      break;
+    case kPlayInfoStatusWaiting:
+      changeModelStatus(kModelStatusIdle);
+      if (visitor.prevGameId >= 0) {
+        if (visitor.prevGameId == 8) {
+          playAnimation("aniHold", false, 0);
+        } else {
+          walkToTarget(convertGameNoToPos(visitor.gameId));
+          copyListed(setListedPrevGame(model, -1));
+        }
+      }
+      break;
+    case kPlayInfoStatusHappy:
+      copyListed(setListedStatus(model, kPlayInfoStatusGone));
+      playAnimation("aniHappy", false, 0);
+      Common::sound.play(modelSoundName(model) + ":happy");
+      break;
+    default:
+      break;
+  }
+}
+
+void HallModel::onTrackComplete(int trackIndex) {
+  if (trackIndex != 0) return;
+  const std::string finished = getAnimationName(0);
+  if (finished == "aniIdle") {
+    playAnimation(ZKUtils::randomInt(10) > 7 ? "aniSpecial" : "aniIdle", false, 0);
+  } else if (finished == "aniSpecial") {
+    playAnimation("aniIdle", false, 0);
+  } else if (finished == "aniHold") {
+    walkToTarget(convertGameNoToPos(visitor.gameId));
+    copyListed(setListedPrevGame(model, -1));
+  } else if (finished == "aniHappy") {
+    walkToTarget(visitor.side == 1 ? front_end : back_end);
+  } else if (finished == "aniThink") {
+    GameManager::getInstance()->currentPlayInfo = visitor;
+    playAnimation("aniIdle", false, 0);
+  }
+}
+
+void HallModel::onModelClick(engine::Node*, ZKTouchEvent* event, bool onBubble) {
+  const bool frontShown = shownStreet ? shownStreet() : true;
+  if (frontShown != onFrontStreet) return;
+  if (!onBubble && !PoppyUtils::isClickInSkeleton(this, "clickBox", event)) return;
+  if (!ZKUtils::canClick("modelClick", 500) || modelStatus != kModelStatusIdle) return;
+  playAnimation("aniThink", false, 0);
+  if (auto* layout = dynamic_cast<ZKBase*>(hubLayout)) layout->setEnabled(false, true);
+  Common::sound.play(modelSoundName(model) + ":hello");
+}
+
+void HallModel::update(float dt) {
+  ZKSkeletonAnimation::update(dt);
+  if (modelStatus == kModelStatusWalking && !Common::sound.isPlaying(kWalkSound)) Common::sound.play(kWalkSound);
+}
+
+std::vector<int> HallModel::createPathAuto(ModelPos from, ModelPos to) const {
+  auto positions = [this](const std::string& node, engine::Vec2* out) {
+    engine::Node* found = findByName(hubLayout, node);
+    if (found == nullptr) return false;
+    *out = found->getPosition();
+    return true;
+  };
+  auto& paths = const_cast<std::vector<RoadRoute::Path>&>(candidatePaths);
+  paths = RoadRoute::findPaths(posName(from), posName(to), RoadRoute::roadTable());
+  std::vector<int> route;
+  for (const std::string& point : RoadRoute::choose(paths, positions)) {
+    const int pos = posFromName(point);
+    if (pos < 0) return {};
+    route.push_back(pos);
+  }
+  return route;
+}
+
+void HallModel::walkToTarget(ModelPos target) { playMoveAni(createPathAuto(currentPos, target)); }
+
+void HallModel::playMoveAni(const std::vector<int>& route) {
+  if (route.empty()) return;
+  RoadRoute::Path names;
+  for (int pos : route) names.push_back(posName(pos));
+  auto positions = [this](const std::string& node, engine::Vec2* out) {
+    engine::Node* found = findByName(hubLayout, node);
+    if (found == nullptr) return false;
+    *out = found->getPosition();
+    return true;
+  };
+  std::vector<WalkStep> steps = planWalk(names, visitor.index, positions);
+  if (steps.empty() && route.size() > 1) return;  // a point without a layout node (logged)
+
+  std::vector<engine::FiniteTimeAction*> actions;
+  actions.push_back(engine::CallFunc::create([this] { changeModelStatus(kModelStatusWalking); }));
+  for (const WalkStep& step : steps) {
+    const int q = posFromName(step.to);
+    engine::Node* qNode = positionNode(q);
+    const int facing = step.facing;
+    const int z = qNode->getLocalZOrder() + model;
+    actions.push_back(engine::CallFunc::create([this, facing, z] {
+      setDirection(facing);
+      setLocalZOrder(z);
+    }));
+    if (step.kind == WalkStep::kMove) {
+      actions.push_back(engine::MoveTo::create(step.duration, qNode->getPosition()));
+    } else {
+      const bool toBack = step.kind == WalkStep::kToBackStreet;
+      actions.push_back(engine::DelayTime::create(kCrossingWaitBefore));
+      actions.push_back(engine::CallFunc::create([this, toBack] {
+        changeModelStatus(kModelStatusIdle);
+        changeStreet(toBack);
+      }));
+      actions.push_back(engine::DelayTime::create(kCrossingWaitAfter));
+      actions.push_back(engine::CallFunc::create([this] { changeModelStatus(kModelStatusWalking); }));
+    }
+    actions.push_back(engine::CallFunc::create([this, q] { currentPos = static_cast<ModelPos>(q); }));
+  }
+  actions.push_back(engine::CallFunc::create([this] { changeModelStatus(kModelStatusIdle); }));
+  runAction(engine::Sequence::create(actions));
+}
+
+void HallModel::changeStreet(bool toBack) {
+  engine::Node* layer = toBack ? backLayer : frontLayer;
+  engine::Node* startNode = positionNode(back_start);
+  engine::Node* crossNode = positionNode(front_toBack);
+  const int z = toBack ? (startNode ? startNode->getLocalZOrder() : 0) : (crossNode ? crossNode->getLocalZOrder() : 0);
+  PoppyUtils::layerChange(this, layer, z);
+  if (bubble != nullptr) {
+    PoppyUtils::layerChange(bubble, layer, kBubbleZOtherStreet);
+    bubble->setOnPromptTouchAble([this](engine::Node* node, ZKTouchEvent* event) { onModelClick(node, event, true); });
+  }
+  setToTarget(toBack ? back_start : front_toBack);
+  if (shadow != nullptr) {
+    removeBindNode(shadow);
+    PoppyUtils::layerChange(shadow, layer, startNode ? startNode->getLocalZOrder() : 0);
+    bindNodeToBone(shadow, "diying");
+  }
+  onFrontStreet = !toBack;
 }

@@ -1,16 +1,23 @@
 #pragma once
-// HallModel: one visitor walking in the park hub. This part holds what the walking node
-// relies on and what can be decided without a scene: the named road positions, the rides'
+// HallModel: one visitor walking in the park hub, a skeleton node drawn from its PlayInfo.
+// The static part decides what needs no scene: the named road positions, the rides'
 // positions, walking speeds, the step-by-step plan of a walk and the visitor's status writes.
-// Main thread only.
+// The node places itself by status, shows its wish in a thought bubble, walks planned routes
+// as one action sequence (changing street at the crossing) and answers taps. Main thread only.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "framework/ZKSkeletonAnimation.h"
 #include "game/PlayInfo.h"
 #include "game/RoadRoute.h"
 
-class HallModel {
+class ThoughtBubble;
+class ZKSprite;
+class ZKTouchEvent;
+
+class HallModel : public ZKSkeletonAnimation {
  public:
   // The named positions of the hub's road graph; each is a node of the hub layout.
   enum ModelPos : int {
@@ -57,4 +64,63 @@ class HallModel {
   // valid until the plan changes). Looked up by model: hub game ids repeat within a plan.
   static PlayInfo& setListedStatus(int model, int status);
   static PlayInfo& setListedPrevGame(int model, int prevGameId);
+
+  // --- The node ---
+  // `hubLayout` (borrowed) holds the position nodes (found by name at any depth) and the street
+  // layers "frontLayer3" and "LayerBack". Adds itself, its shadow and its bubble to its street's
+  // layer. Autoreleased (owned by that layer); null (logged) when the skeleton, a street layer or
+  // the layout is missing.
+  static HallModel* create(PlayInfo& visitor, engine::Node* hubLayout, int queuePlace);
+  // Which street the hub shows (true front); the front when never set.
+  void setShownStreet(std::function<bool()> frontShown) { shownStreet = std::move(frontShown); }
+  // Once, when the hub's entering transition has finished: the walk or animation the status calls for.
+  void onHubShown();
+  // Only for status 0: queue places 1, 2, 3 after 0, 1.0, 2.0 s; status 1 in every case.
+  void moveToTicket(int queuePlace);
+  void walkToTarget(ModelPos target);
+  void setDirection(int d);
+  void setToTarget(ModelPos pos);
+  void changeModelStatus(ModelStatus status);
+  void showBubble();
+  void hideBubble();
+  const PlayInfo& getPlayInfo() const { return visitor; }
+  ModelPos getCurrentPos() const { return currentPos; }
+  ModelStatus getModelStatus() const { return modelStatus; }
+  bool isOnFrontStreet() const { return onFrontStreet; }
+  // Borrowed (owned by a street layer).
+  ThoughtBubble* getThoughtBubble() const { return bubble; }
+  ZKSprite* getShadow() const { return shadow; }
+  // A tap on the visitor (`onBubble` false: checked against the slot "clickBox") or on its bubble.
+  void onModelClick(engine::Node* node, ZKTouchEvent* event, bool onBubble);
+  // The road route from the current position, as position numbers; empty when there is none.
+  std::vector<int> createPathAuto(ModelPos from, ModelPos to) const;
+
+  void update(float dt) override;
+
+ protected:
+  explicit HallModel(ZKSkeletonData* data) : ZKSkeletonAnimation(data) {}
+  bool initWith(PlayInfo& record, engine::Node* hubLayout, int queuePlace);
+  // Borrowed; null when the layout has no node of that name.
+  engine::Node* positionNode(int pos) const;
+  void placeAt(int pos);
+  void onTrackComplete(int trackIndex);
+  void playMoveAni(const std::vector<int>& route);
+  void changeStreet(bool toBack);
+  void refreshBubblePicture();
+  void copyListed(const PlayInfo& listed) { visitor = listed; }
+  std::string name() const;
+
+  std::vector<RoadRoute::Path> candidatePaths;
+  bool firstShowPending = true;
+  int model = 0;
+  PlayInfo visitor;
+  engine::Node* hubLayout = nullptr;  // borrowed
+  engine::Node* frontLayer = nullptr;  // borrowed
+  engine::Node* backLayer = nullptr;   // borrowed
+  ModelPos currentPos = front_start;
+  ModelStatus modelStatus = kModelStatusIdle;
+  ThoughtBubble* bubble = nullptr;  // owned by a street layer
+  bool onFrontStreet = true;
+  ZKSprite* shadow = nullptr;  // owned by a street layer
+  std::function<bool()> shownStreet;
 };
