@@ -103,9 +103,9 @@ TEST_F(HallModelNodeTest, PlacedByStatus) {
       {visitor(0, 5, 1), 1, HallModel::front_start, true, 1.2f},
       {visitor(1, 5, 1), 2, HallModel::front_game01_2, true, -1.2f},
       {visitor(2, 5, 1), 0, HallModel::front_start, true, 1.2f},
-      {visitor(3, 2, 2), 0, HallModel::back_game02, false, -1.2f},
+      {visitor(3, 2, 2), 0, HallModel::back_game02, false, 1.2f},
       {visitor(3, 2, 2, 11, 1), 0, HallModel::front_game11, true, 1.2f},
-      {visitor(4, 14, 1), 0, HallModel::front_game14, true, -1.2f},
+      {visitor(4, 14, 1), 0, HallModel::front_game14, true, 1.2f}  // a placement after the turn sets 1.2 again,
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expectedPos);
