@@ -6,6 +6,8 @@
 #include "engine/platform/FileUtils.h"
 
 #if defined(PARK_HAVE_GAME_APPLICATION)
+#include "game/Common.h"
+#include "game/Splash.h"
 #include "host/GameApplication.h"
 #endif
 
@@ -33,7 +35,8 @@ std::unique_ptr<engine::Application> makeApplication(const std::string& assetsFo
 #if defined(PARK_HAVE_GAME_APPLICATION)
   std::printf("park: starting the game on %s\n", assetsFolder.c_str());
   std::fflush(stdout);
-  return std::make_unique<GameApplication>();
+  return std::make_unique<GameApplication>(
+      GameApplication::GameHooks{&Common::isWideScreenDevice, &Common::loadCommonEffect, &Splash::createScene});
 #else
   return std::make_unique<TestSceneApplication>();
 #endif

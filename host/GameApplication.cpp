@@ -1,6 +1,7 @@
 #include "host/GameApplication.h"
 
 #include <string>
+#include <utility>
 
 #include "config/ConfigLanguageSetting.h"
 #include "engine/base/Log.h"
@@ -12,8 +13,9 @@
 #include "engine/platform/HeadlessView.h"
 #include "engine/scene/Director.h"
 #include "framework/ZKUtils.h"
-#include "game/Common.h"
-#include "game/Splash.h"
+#include "engine/scene/Scene.h"
+#include "sound/SoundTemplate.h"
+#include "sound/TQAudioControllerT.h"
 
 namespace {
 
@@ -46,14 +48,14 @@ void onMoreGameEvent(engine::EventCustom* event) {
   const char* what = static_cast<const char*>(event->getUserData());
   if (!what) return;
   const std::string text = what;
-  if (text == "show") Common::sound.play("Common:popup");
-  else if (text == "close") Common::sound.play("Common:close");
-  else if (text == "selected") Common::sound.play("Common:button");
+  if (text == "show") sharedSoundPlayer().play("Common:popup");
+  else if (text == "close") sharedSoundPlayer().play("Common:close");
+  else if (text == "selected") sharedSoundPlayer().play("Common:button");
 }
 
 }  // namespace
 
-GameApplication::GameApplication() = default;
+GameApplication::GameApplication(GameHooks hooks) : _hooks(std::move(hooks)) {}
 
 GameApplication::~GameApplication() = default;
 
@@ -74,7 +76,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   director->setProjection(engine::Director::Projection::_2D);
 
   // Asked while no design resolution exists, so the window size is still the screen's.
-  const bool wide = Common::isWideScreenDevice();
+  const bool wide = _hooks.isWideScreenDevice && _hooks.isWideScreenDevice();
   view->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                 wide ? engine::ResolutionPolicy::FIXED_HEIGHT : engine::ResolutionPolicy::NO_BORDER);
   engine::Size visible = director->getVisibleSize();
@@ -96,12 +98,18 @@ bool GameApplication::applicationDidFinishLaunching() {
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0 / 60.0);
 
-  director->runWithScene(Splash::createScene());
+  engine::Scene* first = _hooks.createFirstScene ? _hooks.createFirstScene() : nullptr;
+  if (!first) {
+    engine::log(engine::LogPriority::Debug, kTag, "%s: %s", "applicationDidFinishLaunching",
+                "no first scene from the game: running a placeholder");
+    first = engine::Scene::create();
+  }
+  director->runWithScene(first);
 
   ZKUtils::start();
   ZKUtils::randomize();
   _sessionTimer.sessionStart();
-  Common::loadCommonEffect();
+  if (_hooks.loadCommonEffect) _hooks.loadCommonEffect();
   ZKUtils::setMoreGameEventCallbackEnabled();
   director->getEventDispatcher()->addCustomEventListener("tqMoreGameEvent", onMoreGameEvent);
 

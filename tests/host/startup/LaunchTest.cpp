@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "host/HostAction.h"
 #include "host/HostEvent.h"
 #include "tests/host/startup/StartupFixture.h"
@@ -57,6 +58,35 @@ TEST_F(LaunchTest, DesignResolutionAndScaleFactorsFollowTheScreenShape) {
     EXPECT_FLOAT_EQ(TO_SCALE_WIDTH, c.scaleWidth);
     EXPECT_FLOAT_EQ(TO_SCALE_HEIGHT, c.scaleHeight);
   }
+}
+
+// The wide-screen test reads the window size, which is still the screen's frame then.
+TEST_F(LaunchTest, TheWideScreenTestSeesTheScreenBeforeAnyDesignResolution) {
+  recreateView(Size(2400, 1080));
+  Size seen;
+  app = std::make_unique<GameApplication>(GameApplication::GameHooks{
+      [&] {
+        seen = Director::getInstance()->getWinSize();
+        return Common::isWideScreenDevice();
+      },
+      &Common::loadCommonEffect, &Splash::createScene});
+  host->setAnswer(HostAction::GetStoreName, "Google");
+  ASSERT_TRUE(app->applicationDidFinishLaunching());
+  EXPECT_EQ(seen, Size(2400, 1080));
+  EXPECT_EQ(Director::getInstance()->getOpenGLView()->getResolutionPolicy(), ResolutionPolicy::FIXED_HEIGHT);
+}
+
+TEST_F(LaunchTest, WithoutTheGameTheLaunchRunsAPlaceholder) {
+  recreateView(Size(2400, 1080));
+  testing_support::LogCapture log;
+  app = std::make_unique<GameApplication>();
+  ASSERT_TRUE(app->applicationDidFinishLaunching());
+  EXPECT_TRUE(log.contains("no first scene from the game: running a placeholder"));
+  EXPECT_EQ(Director::getInstance()->getOpenGLView()->getResolutionPolicy(), ResolutionPolicy::NO_BORDER);
+  stepFrames(2);
+  ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+  EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildrenCount(), 0u);
+  EXPECT_EQ(codes().back(), HostAction::SetMoreGameEventCallbackEnabled) << "the rest of the launch runs";
 }
 
 TEST_F(LaunchTest, WithoutAViewTheLaunchMakesOne) {

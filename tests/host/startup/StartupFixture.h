@@ -14,6 +14,7 @@
 #include "engine/platform/HostChannel.h"
 #include "framework/ZKUtils.h"
 #include "game/Common.h"
+#include "game/Splash.h"
 #include "host/GameApplication.h"
 #include "sound/SoundTemplate.h"
 #include "tests/support/AppFixture.h"
@@ -48,7 +49,8 @@ class StartupTest : public testing_support::AppFixture {
   // The store name the host answers, then the launch. False when the launch refused.
   bool launch(const std::string& store = "Google") {
     host->setAnswer(78, store);
-    app = std::make_unique<GameApplication>();
+    app = std::make_unique<GameApplication>(
+        GameApplication::GameHooks{&Common::isWideScreenDevice, &Common::loadCommonEffect, &Splash::createScene});
     app->initGLContextAttrs();
     return app->applicationDidFinishLaunching();
   }
