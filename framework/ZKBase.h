@@ -178,6 +178,8 @@ class ZKBase {
   void setOnSelected(SelectedCallback callback) { onSelected = std::move(callback); }
   void setOnTouchEnded(TouchCallback callback) { onTouchEnded = std::move(callback); }
   void setOnTouchCancelled(TouchCallback callback) { onTouchCancelled = std::move(callback); }
+  // Whether a click callback is set (a node may be clickable without one).
+  bool hasClickCallback() const { return static_cast<bool>(onClick); }
 
   // --- Switches ---
   void setClickAble(bool on);
