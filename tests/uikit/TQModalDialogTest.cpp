@@ -169,6 +169,7 @@ TEST_F(TQModalDialogTest, ClickOutsidePressesTheBackButtonWhenThereIsOne) {
 TEST_F(TQModalDialogTest, StatesCallbacksAndTimedRemoval) {
   ZKLayer* content = panel();
   TQModalDialog* dialog = dialogOver(content, true);
+  engine::RefPtr<TQModalDialog> keep(dialog);  // still readable once it has left the scene
   std::vector<std::string> seen;
   dialog->setOnDialogShown([&seen](TQModalDialog*) { seen.push_back("shown"); });
   dialog->setOnDialogClose([&seen](TQModalDialog*) { seen.push_back("close"); });
