@@ -167,6 +167,13 @@ class TQAudioControllerT : public engine::Ref {
                                           });
   }
 
+  // Marks every record still waiting for its delay or running under a duration limit as
+  // finished (state 3), so that no delayed sound starts later. Stops nothing itself.
+  void finishAllTracked() {
+    for (auto& entry : _records)
+      if (entry.second->state == 1 || entry.second->state == 2) entry.second->state = 3;
+  }
+
   // Forgets every record, stops every sound but the music and unloads every effect.
   void releaseAll() {
     for (auto& entry : _records) {
