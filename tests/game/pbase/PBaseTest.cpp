@@ -263,6 +263,18 @@ TEST_F(PBaseTest, BackButtonAndKeyGoToTheHub) {
   EXPECT_TRUE(Loading::s_isLoading);
 }
 
+TEST_F(PBaseTest, BackDropsSoundsStillWaitingToStart) {
+  registerGame(25);
+  makeSound("Common_heart1");
+  StubGame* game = show(5);
+  Common::sound.play("Effect:heart1", 0, 0.5f, false, nullptr, 1.0f);
+  ASSERT_EQ(Common::sound.getFreeConParam("Effect:heart1")->state, 1) << "waiting for its delay";
+  tap(game->backButton->getPosition());
+  EXPECT_EQ(Common::sound.getFreeConParam("Effect:heart1")->state, 3);
+  stepSeconds(0.6f);
+  EXPECT_FALSE(Common::sound.isPlaying("Effect:heart1")) << "the delayed sound never starts";
+}
+
 TEST_F(PBaseTest, BackKeyIsOffDuringASwitch) {
   registerGame(25);
   registerGame(5);
