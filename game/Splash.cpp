@@ -4,7 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/ZKUtils.h"
-#include "game/PLoader.h"
+#include "game/P041.h"
 #include "host/HostAction.h"
 
 engine::Scene* Splash::createScene() {
@@ -35,8 +35,7 @@ void Splash::onEnterTransitionDidFinish() {
 }
 
 void Splash::buildHomeScene() {
-  PLoader* entry = PLoader::getLoader(kGameNumberP041);
-  engine::Node* home = entry ? entry->getCreateSceneSelector()(nullptr) : nullptr;
+  engine::Node* home = P041::createSceneNode(nullptr);
   if (!home) {
     // Nothing to show: the splash stays, and the host is not told that start-up finished.
     engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "Splash", "the home scene could not be built");

@@ -136,7 +136,8 @@ TEST_F(LaunchTest, TwoStoreNamesSwitchAdsOff) {
 }
 
 // The requests of the launch and of its first seconds, in order: the store name, the
-// report switch for the more-games dialog, then the session timer at 2.0 s.
+// report switch for the more-games dialog, then the session timer at 2.0 s, then the
+// end of start-up when the splash hands over at 3.0 s.
 TEST_F(LaunchTest, RequestsReachTheHostInTheLaunchOrder) {
   testing_support::LogCapture log;
   ASSERT_TRUE(launch());
@@ -148,13 +149,15 @@ TEST_F(LaunchTest, RequestsReachTheHostInTheLaunchOrder) {
 
   stepFrames(200);  // 3.33 s
   const int order[] = {HostAction::GetStoreName, HostAction::SetMoreGameEventCallbackEnabled,
-                       HostAction::UpdateMoreGameData, HostAction::CheckRating, HostAction::PrepareFullScreenAd};
+                       HostAction::UpdateMoreGameData, HostAction::CheckRating, HostAction::PrepareFullScreenAd,
+                       HostAction::SplashFinished};
   std::vector<int> seen;
   for (int code : codes())
     if (std::find(std::begin(order), std::end(order), code) != std::end(order) &&
         std::find(seen.begin(), seen.end(), code) == seen.end())
       seen.push_back(code);
   EXPECT_EQ(seen, std::vector<int>(std::begin(order), std::end(order)));
+  EXPECT_EQ(host->callsWithCode(HostAction::SplashFinished).size(), 1u);
 }
 
 TEST_F(LaunchTest, TheBridgeStartsOnceWithItsFirstRunFlags) {
