@@ -1,5 +1,7 @@
 #include "game/Splash.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
