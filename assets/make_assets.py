@@ -385,12 +385,378 @@ write("game/json/p034_finish.json", layout2x([
     n_button("replay", "game/p034_finish/replay.png", 1020, 120, "AGAIN", 8),
 ]))
 
+# --- skeletons with their own page -------------------------------------------------------------
+# The hub's skeletons (visitors, rides, the bubble, the heroine...) each get a one-colour page
+# next to their atlas. Their origin is at the feet ("feet") or the centre of the panel.
+
+
+def spine(base, width, height, colour, animations, origin="centre", bones=(), boxes=None, skins=(), events=()):
+    """base: the path without ".json"/".atlas". boxes: slot name -> (x0, y0, x1, y1), bounding
+    boxes on the root bone in skeleton units. skins: extra skin names (empty skins)."""
+    y0 = 0 if origin == "feet" else -height / 2
+    page = os.path.basename(base) + ".png"
+    write(base + ".png", png(4, 4, lambda x, y: colour), "wb")
+    slots = [{"name": "panel", "bone": "root", "attachment": "panel"}]
+    skin = {"panel": {"panel": {"x": 0, "y": y0 + height / 2, "width": width, "height": height}}}
+    for slot, (bx0, by0, bx1, by1) in (boxes or {}).items():
+        slots.append({"name": slot, "bone": "root", "attachment": slot})
+        skin[slot] = {slot: {"type": "boundingbox", "vertexCount": 4,
+                             "vertices": [bx0, by0, bx1, by0, bx1, by1, bx0, by1]}}
+    skins_data = {"default": skin}
+    for name in skins:
+        skins_data[name] = {}
+    data = {
+        "skeleton": {"hash": os.path.basename(base), "spine": "3.8.99", "x": -width / 2, "y": y0,
+                     "width": width, "height": height},
+        "bones": [{"name": "root"}] + [dict(b, parent="root") for b in bones],
+        "slots": slots,
+        "skins": skins_data,
+        "animations": animations,
+    }
+    if events:
+        data["events"] = {e: {} for e in events}
+    write(base + ".json", json.dumps(data, indent=1))
+    write(base + ".atlas", """{page}
+size: 4, 4
+format: RGBA8888
+filter: Linear,Linear
+repeat: none
+panel
+  rotate: false
+  xy: 1, 1
+  size: 2, 2
+  orig: 2, 2
+  offset: 0, 0
+  index: -1
+""".format(page=page))
+
+
+def whole(width, height, y0=None):
+    """The bounding box of a whole panel (centre origin unless y0 is given)."""
+    y0 = -height / 2 if y0 is None else y0
+    return (-width / 2, y0, width / 2, y0 + height)
+
+
+def n_node(name, x, y, children=()):
+    """A plain named point (the road positions and other anchors)."""
+    return {"ctype": "SingleNodeObjectData", "Name": name, "Position": pos(x, y), "Children": list(children)}
+
+
+def n_colour(name, x, y, width, height, colour, children=(), anchor=(0, 0), visible=True, scale=None):
+    node = n_layer(name, x, y, children, size=(width, height), visible=visible)
+    node.update({"ComboBoxIndex": 1, "SingleColor": {"R": colour[0], "G": colour[1], "B": colour[2]},
+                 "BackColorAlpha": colour[3] if len(colour) > 3 else 255,
+                 "AnchorPoint": {"ScaleX": anchor[0], "ScaleY": anchor[1]}})
+    if scale:
+        node["Scale"] = {"ScaleX": scale[0], "ScaleY": scale[1]}
+    return node
+
+
+def n_spine_at(name, base, x, y, children=None):
+    node = {"ctype": "TQSpineObjectData", "Name": name, "Position": pos(x, y), "AutoPlay": False,
+            "JsonFile": {"Type": "Normal", "Path": base + ".json"}}
+    if children:
+        node["Children"] = children
+    return node
+
+
+def n_scroll(name, x, y, width, height, children, vertical=False):
+    return {"ctype": "ScrollViewObjectData", "Name": name, "Position": pos(x, y), "Size": pos(width, height),
+            "ClipAble": True, "ScrollDirectionType": "Vertical" if vertical else "Horizontal",
+            "Children": list(children)}
+
+
+# --- the park hub --------------------------------------------------------------------------------
+# Two streets on layers wider than the screen: the front street close up (scale 1) and the back
+# street beyond it (drawn at 0.3 until the player zooms to it). Each street is a road at y 110
+# with the ride stops at y 200 in front of the rides. The road positions follow the road table:
+#   front: start, the booth queue (01_3, 01_2, 01), 03, point01, 05, point02 with the gate to the
+#          back street (toBack_1, toBack), 11, 12, 15, 14, end - left to right;
+#   back:  end, 13, 06, 09, the gate (start), 08, 04, 10, 02 - left to right,
+# so that every link of the table runs along its street and the cheapest route never doubles back.
+
+FRONT_W = BACK_W = 2 * WIDTH
+ROAD_Y, STOP_Y, RIDE_Y = 110, 200, 400
+# The back street's bottom sits where zooming it to scale 1 about 0.6 of its height brings it to
+# the screen's bottom.
+BACK_Y = round(0.6 * HEIGHT * (1 - 0.3), 2)
+
+# Hub game -> x of its stop, right above its road point ("front_game05" above "front_game05_1"),
+# so that no route doubles back.
+FRONT_STOPS = {3: 620, 5: 950, 11: 1350, 12: 1700, 15: 2050, 14: 2380}
+BACK_STOPS = {13: 450, 6: 750, 9: 1050, 8: 1450, 4: 1750, 10: 2050, 2: 2350}
+# The booth's queue stands on the road: "front_game01" is the booth window.
+FRONT_ROAD = [("front_start", 40), ("front_game01_3", 200), ("front_game01_2", 300), ("front_game01", 400),
+              ("front_game03_1", 620),
+              ("front_point01", 800), ("front_game05_1", 950), ("front_point02", 1120), ("front_game11_1", 1350),
+              ("front_game12_1", 1700), ("front_game15_1", 2050), ("front_game14_1", 2380), ("front_end", 2690)]
+BACK_ROAD = [("back_end", 150), ("back_game13_1", 450), ("back_game06_1", 750), ("back_game09_1", 1050),
+             ("back_start", 1250), ("back_game08_1", 1450), ("back_game04_1", 1750), ("back_game10_1", 2050),
+             ("back_game02_1", 2350)]
+RIDE_COLOURS = [(250, 150, 60, 255), (230, 80, 80, 255), (80, 160, 230, 255), (240, 200, 60, 255),
+                (180, 100, 220, 255), (90, 200, 160, 255), (160, 120, 80, 255), (120, 200, 240, 255),
+                (240, 110, 170, 255), (150, 210, 80, 255), (250, 120, 40, 255), (60, 120, 200, 255),
+                (200, 160, 240, 255), (230, 60, 140, 255), (40, 170, 200, 255)]
+RIDE_W, RIDE_H = 200, 260
+
+for n in range(1, 16):
+    spine("game/skeleton/map/ride/p%03d" % n, RIDE_W, RIDE_H, RIDE_COLOURS[n - 1],
+          {"aniIdle": bob(1.0, 4), "aniClick": bob(0.4, 20)}, boxes={"clickbox": whole(RIDE_W, RIDE_H)})
+
+
+def ride(n, x):
+    """Ride n with its number on it; the stop of its hub game is below it."""
+    return n_spine_at("p%03d" % n, "game/skeleton/map/ride/p%03d" % n, x, RIDE_Y,
+                      [n_text("label", "%d" % n, 0, 0, 60, (255, 255, 255))])
+
+
+# Nodes listed later get a higher z: each street's stops come before its road, so a visitor on
+# the road passes in front of one waiting at a stop.
+front_points = ([n_node("front_game%02d" % g, x, STOP_Y) for g, x in FRONT_STOPS.items()] +
+                [n_node("front_toBack", 1200, 230), n_node("front_toBack_1", 1160, 170)] +
+                [n_node(name, x, ROAD_Y) for name, x in FRONT_ROAD])
+back_points = ([n_node("back_game%02d" % g, x, STOP_Y) for g, x in BACK_STOPS.items()] +
+               [n_node(name, x, ROAD_Y) for name, x in BACK_ROAD])
+
+picture("game/p031_main/castle.png", 160, 220, (200, 170, 230, 255))
+picture("game/p031_main/mask.png", 16, 16, (225, 235, 250, 150), (225, 235, 250, 150))
+picture("game/p031_main/gate.png", 120, 160, (150, 120, 90, 255))
+picture("game/p031_main/rubbish.png", 60, 40, (120, 90, 40, 255), round_=True)
+for n in range(5):
+    spine("game/skeleton/map/balloon%d" % n, 40, 60, MODEL_COLOURS[n], {"animation": bob(2.0, 80)})
+
+write("game/json/p031_main.json", layout2x([
+    n_colour("LayerSky", 0, 0, WIDTH, HEIGHT, (150, 205, 245)),
+    n_layer("LayerCastle", 0, 0, [
+        n_sprite("castle%d" % i, "game/p031_main/castle.png", 200 + 420 * i, 600) for i in range(5)
+    ], size=(2 * WIDTH, HEIGHT)),
+    n_layer("LayerBack", 426, BACK_Y, [
+        n_colour("ground", 0, 0, BACK_W, 300, (170, 200, 140)),
+        n_colour("road", 0, ROAD_Y - 40, BACK_W, 80, (200, 190, 170)),
+    ] + [ride(g, x + 20) for g, x in BACK_STOPS.items()] + [ride(7, 2600)] + back_points,
+        size=(BACK_W, HEIGHT)) | {"Scale": {"ScaleX": 0.3, "ScaleY": 0.3}},
+    n_sprite("bgmask", "game/p031_main/mask.png", WIDTH / 2, HEIGHT / 2) | {"Scale": {"ScaleX": 160, "ScaleY": 50}},
+    n_layer("LayerFront", 0, HEIGHT, [
+        n_colour("ground", 0, 0, FRONT_W, 260, (120, 190, 100)),
+        n_colour("road", 0, ROAD_Y - 50, FRONT_W, 100, (210, 200, 180)),
+        n_layer("frontLayer1", 0, 0, [ride(1, 420)] + [ride(g, x + 20) for g, x in FRONT_STOPS.items()] + [
+            n_sprite("gate", "game/p031_main/gate.png", 1200, 310),
+            n_sprite("p007_1", "game/p031_main/rubbish.png", 860, 40),
+            n_sprite("p007_2", "game/p031_main/rubbish.png", 1900, 40),
+        ] + [n_spine_at("balloon_%d" % i, "game/skeleton/map/balloon%d" % i, 300 + 550 * i, 620) for i in range(5)],
+            size=(FRONT_W, HEIGHT)),
+        n_layer("frontLayer2", 0, 0, [
+            n_layer("poppyLayer", 0, 0, [
+                n_node("poppy", 1540, 150),
+                n_layer("poppyTouch", 1480, 150, size=(120, 230)),
+            ], size=(FRONT_W, HEIGHT)),
+        ], size=(FRONT_W, HEIGHT)),
+        n_layer("frontLayer3", 0, 0, front_points, size=(FRONT_W, HEIGHT)),
+    ], size=(FRONT_W, HEIGHT)) | {"AnchorPoint": {"ScaleX": 0, "ScaleY": 1}},
+    n_sprite("HealthNotice", "game/p041_home/notice.png", WIDTH / 2, 20, 8,
+             [n_text("label", "sample park", 200, 12, 16)]),
+]))
+
+# The heads-up layer: the heart counter at the top left (beside the hub's menu), the
+# achievements, toy and story buttons at the top right, the street switch at the bottom right.
+picture("game/hud_heart/achieve.png", 90, 90, (250, 200, 40, 255), round_=True)
+picture("game/hud_heart/toyStore.png", 90, 90, (90, 180, 240, 255), round_=True)
+picture("game/hud_heart/read.png", 90, 90, (200, 120, 220, 255), round_=True)
+picture("game/hud_heart/new.png", 30, 30, (240, 40, 40, 255), round_=True)
+picture("game/UI/shortcut1.png", 100, 100, (250, 250, 250, 255), round_=True)
+picture("game/UI/shortcut2.png", 100, 100, (60, 60, 60, 255), round_=True)
+picture("game/UI/heart_Get.png", 60, 60, (240, 60, 90, 255), round_=True)
+spine("game/skeleton/hud/heart", 60, 56, (240, 60, 90, 255), {"aniIdle": bob(1.0, 4)})
+
+
+def hud_button(name, x, y, label):
+    return n_button(name, "game/hud_heart/%s.png" % name, x, y, label) | {"Size": pos(90, 90), "FontSize": 20}
+
+
+write("game/json/hud_heart.json", layout2x([
+    n_layer("heartLayer", 170, 708, [
+        n_spine_at("heart", "game/skeleton/hud/heart", 0, 0),
+        n_text("num", "0", 70, 0, 40),
+    ]),
+    hud_button("achieve", 1010, 700, "ACH"),
+    n_sprite("achieveNew", "game/hud_heart/new.png", 1045, 735, visible=False),
+    hud_button("toyStore", 1130, 700, "TOYS"),
+    n_sprite("toyNew", "game/hud_heart/new.png", 1165, 735, visible=False),
+    hud_button("read", 1250, 700, "READ"),
+    n_sprite("vertical", "game/UI/shortcut1.png", 1280, 90),
+    n_sprite("horizontal", "game/UI/shortcut1.png", 1160, 90),
+]))
+
+# --- visitors, their bubble and the heroine ----------------------------------------------------
+
+VISITOR_W, VISITOR_H = 80, 140
+visitor_animations = {"aniIdle": bob(1.0, 4), "aniWalk": bob(0.4, 8), "aniSpecial": bob(0.6, 20),
+                      "aniThink": bob(0.6, 10), "aniHappy": bob(0.8, 30), "aniHold": bob(0.8, 6)}
+for model, colour in zip(MODELS, MODEL_COLOURS):
+    spine("game/skeleton/map/npc/%s/%sside" % (model, model), VISITOR_W, VISITOR_H, colour, visitor_animations,
+          origin="feet", bones=[{"name": "diying"}, {"name": "bubble01", "y": VISITOR_H + 10}],
+          boxes={"clickBox": whole(VISITOR_W, VISITOR_H, 0)}, skins=["Empty"])
+picture("game/skeleton/map/npc/dy.png", 90, 24, (0, 0, 0, 90), (0, 0, 0, 90), round_=True)
+for n in range(1, 16):
+    picture("game/p001_ticket/tickets/playicon%02d.png" % n, 90, 90, RIDE_COLOURS[n - 1], round_=n == 1)
+
+bubble_animations = {}
+for name, seconds in (("aniStart", 0.3), ("aniIdle", 1.0), ("aniEnd", 0.3)):
+    bubble_animations[name] = bob(seconds, 4)
+    bubble_animations[name + "F"] = bob(seconds, 4)
+bubble_animations["aniStart00"] = bob(0.1, 0)
+spine("game/skeleton/bubble/bubble", 110, 90, (255, 255, 255, 255), bubble_animations, origin="feet",
+      bones=[{"name": "icon", "y": 45}], boxes={"clickBox": whole(110, 90, 0)})
+write("game/json/bubble.json", layout2x([
+    n_spine_at("bubble", "game/skeleton/bubble/bubble", 0, 0),
+    n_node("bubble_right", 10, 0),
+    n_node("bubble_left", -10, 0),
+]))
+
+poppy_animations = {"aniIdle%02d" % n: bob(1.0, 3 * n) for n in (1, 2, 3)}
+poppy_animations.update({"aniHappy%02d" % n: bob(0.8, 20 * n) for n in (1, 2)})
+spine("game/skeleton/poppy/poppy", 100, 200, (250, 120, 160, 255), poppy_animations, origin="feet",
+      skins=["front"])
+# The heroine's node centres this layout on herself, so her skeleton stands at the layout's centre;
+# her thought bubble is placed in her own node's space at the point "poppyBubbleRight" names.
+write("game/json/poppy.json", layout2x([
+    n_spine_at("poppy", "game/skeleton/poppy/poppy", WIDTH / 2, HEIGHT / 2),
+    n_layer("poppyBubbleRight", 40, 190),
+]))
+# The heroine's wishes: a picture per category and item.
+for i, category in enumerate(("cloth", "hat", "head", "item")):
+    for n in range(1, 10):
+        picture("game/p016_cloth/%s/icon/%s0%d.png" % (category, category, n), 60, 60,
+                (250, 120 + 30 * i, 160, 255), round_=True)
+for name in ("dressUp01", "dressUp02", "dressUp03", "dressUp04"):
+    write("particles/%s.plist" % name, PARTICLE.format(r=1, g=0.5, b=0.8))
+
+# --- achievements --------------------------------------------------------------------------------
+
+picture("game/p033_achieve/panel.png", 960, 620, (255, 245, 220, 255))
+picture("game/p033_achieve/close.png", 70, 70, (230, 90, 60, 255), round_=True)
+picture("game/p033_achieve/row.png", 880, 104, (250, 230, 190, 255))
+picture("game/p033_achieve/bar01.png", 300, 20, (200, 200, 200, 255))
+picture("game/p033_achieve/bar02.png", 300, 20, (80, 200, 90, 255), (80, 200, 90, 255))
+picture("game/p033_achieve/heart.png", 36, 36, (240, 60, 90, 255), round_=True)
+picture("game/p033_achieve/heart01.png", 80, 80, (240, 60, 90, 255), round_=True)
+picture("game/p033_achieve/heart02.png", 80, 80, (180, 180, 180, 255), round_=True)
+picture("game/p033_achieve/complete.png", 80, 80, (80, 200, 90, 255), round_=True)
+for index in range(2, 35):
+    picture("game/p033_achieve/icon/icon%02d.png" % index, 80, 80,
+            (60 + 5 * index, 200 - 4 * index, 120 + 3 * index, 255))
+
+ROW_H = 110
+
+
+def achieve_row(i):
+    return n_layer("achieve_%d" % i, 0, ROW_H * (33 - i), [
+        n_sprite("background", "game/p033_achieve/row.png", 440, 55),
+        n_sprite("icon01", "game/p033_achieve/icon/icon02.png", 60, 55),
+        n_text("desc", "", 330, 75, 22),
+        n_sprite("bar01", "game/p033_achieve/bar01.png", 330, 30),
+        n_sprite("bar02", "game/p033_achieve/bar02.png", 330, 30),
+        n_text("text1", "0", 520, 30, 22),
+        n_text("slash", "/", 545, 30, 22),
+        n_text("text3", "0", 570, 30, 22),
+        n_layer("reward", 680, 55, [n_sprite("heart", "game/p033_achieve/heart.png", 0, 0)]),
+        n_sprite("heart", "game/p033_achieve/heart.png", 680, 55),
+        n_text("add1", "x0", 730, 55, 26),
+        n_sprite("collect", "game/p033_achieve/heart02.png", 820, 55),
+    ], size=(880, 104))
+
+
+write("game/json/p033_achieve_01.json", layout2x([
+    n_sprite("panel", "game/p033_achieve/panel.png", WIDTH / 2, HEIGHT / 2),
+    n_text("title", "ACHIEVEMENTS", WIDTH / 2, 650, 40),
+    n_button("close", "game/p033_achieve/close.png", WIDTH / 2 + 450, 660, "X") | {"Size": pos(70, 70)},
+    n_scroll("achieves", WIDTH / 2 - 440, 110, 880, 500, [achieve_row(i) for i in range(1, 34)], vertical=True),
+]))
+spine("game/skeleton/achieve/achieve", 480, 140, (250, 200, 40, 255), {"anidown": bob(0.6, -30), "aniIdle": bob(1.0, 4)})
+write("game/json/p033_achieve_02.json", layout2x([
+    n_spine_at("achieve", "game/skeleton/achieve/achieve", WIDTH / 2, HEIGHT / 2,
+               [n_text("label", "NEW ACHIEVEMENT", 0, 0, 40)]),
+]))
+
+# --- popup ---------------------------------------------------------------------------------------
+
+picture("game/p042_popup/panel.png", 520, 320, (255, 250, 235, 255))
+picture("game/p042_popup/yes.png", 150, 80, (80, 200, 90, 255))
+picture("game/p042_popup/no.png", 150, 80, (230, 90, 60, 255))
+write("game/json/p042_popup.json", layout2x([
+    n_sprite("panel", "game/p042_popup/panel.png", WIDTH / 2, HEIGHT / 2),
+    n_text("textImage", "", WIDTH / 2, HEIGHT / 2 + 50, 30),
+    n_button("yes", "game/p042_popup/yes.png", WIDTH / 2 - 110, HEIGHT / 2 - 90, "YES"),
+    n_button("no", "game/p042_popup/no.png", WIDTH / 2 + 110, HEIGHT / 2 - 90, "NO"),
+    n_button("ok", "game/p042_popup/yes.png", WIDTH / 2, HEIGHT / 2 - 90, "OK"),
+]))
+
+# --- toy stage -----------------------------------------------------------------------------------
+# The stage (background "bg" inside "stageLayer") above the shelf: a board and a scroll list of
+# 32 panels, one per toy kind; the curtain covers the stage until it opens upwards; the frame
+# of handles ("scaleBoxLayer") is hidden until a placed toy is touched.
+
+TOY_IDS = list(range(110, 127)) + list(range(200, 215))
+for i, toy in enumerate(TOY_IDS):
+    hue = (70 + 37 * i) % 200
+    picture("game/p011_catch/items/item%d.png" % toy, 90, 90, (250 - hue, 80 + hue // 2, 60 + hue, 255), round_=True)
+    picture("game/p032_toys/shadows/item%d_shadow.png" % toy, 90, 90, (90, 90, 90, 255), round_=True)
+for stage, colour in enumerate(((250, 235, 200, 255), (210, 240, 210, 255), (215, 225, 250, 255)), 1):
+    picture("game/p032_toys/bg/ref_%d.png" % stage, 900, 480, colour)
+picture("game/p032_toys/board.png", 16, 16, (150, 100, 60, 255), (150, 100, 60, 255))
+picture("game/p032_toys/numBg.png", 36, 36, (250, 250, 250, 255), round_=True)
+picture("game/p032_toys/next.png", 110, 80, (80, 150, 240, 255))
+picture("game/p032_toys/catch.png", 110, 80, (250, 150, 40, 255))
+picture("game/p032_toys/box.png", 100, 100, (0, 0, 0, 0), (250, 200, 0, 255))
+picture("game/p032_toys/line.png", 2, 2, (250, 200, 0, 255), (250, 200, 0, 255))
+picture("game/p032_toys/handle.png", 44, 44, (250, 200, 0, 255), round_=True)
+picture("game/p032_toys/closeHandle.png", 44, 44, (230, 90, 60, 255), round_=True)
+
+SHELF_Y, SHELF_H = 0, 150
+STAGE_Y = SHELF_H + 270
+
+
+def toy_panel(n):
+    return n_layer("Panel_%d" % n, 75 + 140 * (n - 1), SHELF_H / 2, [
+        n_sprite("toyNumBg", "game/p032_toys/numBg.png", 115, 115),
+        n_text("toyNum", "0", 115, 115, 22),
+    ], size=(130, 130)) | {"AnchorPoint": {"ScaleX": 0.5, "ScaleY": 0.5}}
+
+
+def edge(name, x, y, anchor):
+    return n_sprite(name, "game/p032_toys/line.png", x, y) | {"AnchorPoint": {"ScaleX": anchor[0], "ScaleY": anchor[1]}}
+
+
+write("game/json/p032_toys.json", layout2x([
+    n_colour("wall", 0, 0, WIDTH, HEIGHT, (120, 70, 90)),
+    n_layer("stageLayer", 0, 0, [
+        n_sprite("bg", "game/p032_toys/bg/ref_1.png", WIDTH / 2 - 60, STAGE_Y),
+    ], size=(WIDTH, HEIGHT)),
+    n_layer("curtainLayer", 0, SHELF_H, [n_colour("cloth", 0, 0, WIDTH, HEIGHT - SHELF_H, (200, 40, 60))],
+            size=(WIDTH, HEIGHT - SHELF_H)),
+    n_sprite("board1", "game/p032_toys/board.png", WIDTH / 2, SHELF_H) | {"Scale": {"ScaleX": 86, "ScaleY": 1}},
+    n_scroll("ScrollView", 0, SHELF_Y, WIDTH, SHELF_H, [toy_panel(n) for n in range(1, 33)]),
+    n_button("nextStageBtn", "game/p032_toys/next.png", WIDTH - 90, 480, "NEXT") | {"Size": pos(110, 80)},
+    n_button("catchBtn", "game/p032_toys/catch.png", WIDTH - 90, 360, "CATCH") | {"Size": pos(110, 80)},
+    n_layer("scaleBoxLayer", 0, 0, [
+        n_sprite("box", "game/p032_toys/box.png", 0, 0, children=[
+            n_node("scaleNode", 100, 100), n_node("closeNode", 0, 100),
+            n_node("bottomLeft", 0, 0), n_node("topLeft", 0, 100), n_node("bottomRight", 100, 0),
+        ]),
+        edge("bottom", -50, -50, (0, 0.5)), edge("top", -50, 50, (0, 0.5)),
+        edge("left", -50, -50, (0.5, 0)), edge("right", 50, -50, (0.5, 0)),
+        n_button("scaleBtn", "game/p032_toys/handle.png", 50, 50, "") | {"Size": pos(44, 44)},
+        n_button("closeBtn", "game/p032_toys/closeHandle.png", -50, 50, "") | {"Size": pos(44, 44)},
+    ], visible=False),
+]))
+
 # --- sounds ------------------------------------------------------------------------------------
 # Every file the sound table names for the keys of these groups (and the few single keys the
 # start-up scenes play) is a copy of one short generated tone (tests/assets/audio).
 
-SOUND_GROUPS = ("Common:", "Effect:", "P041:")
-SOUND_KEYS = ("BGM:01", "Poppy:intro")
+SOUND_GROUPS = ("Common:", "Effect:", "P041:", "BGM:", "Poppy:", "Boy:", "Dragon:", "Alien:", "Primitive:",
+                "Vampire:", "Wolf:", "Zombie:")
+SOUND_KEYS = ("P011:sfx_05",)
 TONE = os.path.join(SOURCE, "tests", "assets", "audio", "tone_500ms.mp3")
 
 table = open(os.path.join(SOURCE, "sound", "SoundTemplate.cpp")).read()
