@@ -21,6 +21,7 @@
 #include "framework/ZKUtils.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
+#include "game/P031.h"
 #include "game/PoppyUtils.h"
 #include "game/toolkit/InteractiveAnimation.h"
 #include "uikit/TQModalDialogEx.h"
@@ -208,6 +209,15 @@ engine::ProgressTimer* P033::getProgressBar(int position) const {
 }
 
 // --- Showing ---
+
+bool P033::show(Node* parent, int z, P031* hubScene) {
+  if (!parent || dialog) return false;
+  ZKLayerJson* hud = hubScene ? hubScene->getHudLayout() : nullptr;
+  if (!hud) logLine("the hub has no heads-up layout; hearts will not fly");
+  hub = hubScene;
+  hudLayout = hud;
+  return showDialog(parent, z);
+}
 
 bool P033::showWithHudLayout(Node* parent, int z, ZKLayerJson* hud) {
   if (!parent || dialog) return false;

@@ -48,8 +48,12 @@ class P033 : public ZKLayer {
   // False when the layout cannot be loaded. A layout lacking rows or parts builds what it has.
   bool init() override;
   // Wraps the layer in a dialog (removed once closed), adds it to `parent` at `z` and shows
-  // it; the hearts fly to the label "num" of `hud` (retained while the dialog lives; null: the
-  // hearts are stored without the flight). False (nothing added) for a null parent or a second call.
+  // it; the hearts fly to the label "num" of the hub's heads-up layout. A null hub, or one
+  // without that layout, still gets the hearts, without the flight (logged). False (nothing
+  // added) for a null parent or a second call. `hub` is borrowed and must outlive the dialog.
+  bool show(engine::Node* parent, int z, P031* hub);
+  // The same with the heads-up layout given directly (retained while the dialog lives; null:
+  // no flight): for a host other than the hub, and for tests.
   bool showWithHudLayout(engine::Node* parent, int z, ZKLayerJson* hud);
 
   void onCloseClick(engine::Node* node, ZKTouchEvent* event);

@@ -219,15 +219,19 @@ TEST_F(P033Test, ASecondCollectWithinHalfASecondIsIgnored) {
   EXPECT_EQ(gm->getAchievementStatus("p003_1"), kAchievmentStatusCollected);
 }
 
-TEST_F(P033Test, WithoutAHeadsUpLayoutTheHeartsAreStoredWithoutAFlight) {
+TEST_F(P033Test, WithoutAHubTheHeartsAreStoredWithoutAFlight) {
   gm->setHeartNum(10);
   gm->setAchievement({{"clear02", 1}});
   testing_support::LogCapture log;
-  P033* dialog = open(nullptr);
+  P033* dialog = P033::create();
   ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->show(scene(), 1001, nullptr));
+  EXPECT_TRUE(log.contains("no heads-up layout"));
+  seconds(0.5f);
   tapNode(part(dialog, 1, "collect"));
   seconds(1.0f);
   EXPECT_EQ(gm->getHeartNum(), 30);
+  EXPECT_EQ(gm->getAchievementStatus("clear02"), kAchievmentStatusCollected);
   EXPECT_TRUE(log.contains("no heart counter"));
 }
 
