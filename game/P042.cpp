@@ -6,11 +6,13 @@
 #include "framework/ZKButton.h"
 #include "framework/ZKLayerJson.h"
 #include "game/Common.h"
+#include "uikit/TQModalDialogEx.h"
 
 namespace {
 
 const char* const kLayoutFile = "game/json/p042_popup.json";
 const float kMaxLineWidth = 400.0f;
+const int kShowAnimation = 3;
 
 void logLine(const std::string& message) {
   engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P042", message.c_str());
@@ -19,7 +21,7 @@ void logLine(const std::string& message) {
 }  // namespace
 
 P042::~P042() {
-  if (layout) layout->release();
+  if (layout && layoutRetained) layout->release();
 }
 
 bool P042::init() {
@@ -55,6 +57,7 @@ bool P042::init() {
 
   layout = loaded;
   layout->retain();
+  layoutRetained = true;
   addChild(layout);
   ignoreAnchorPointForPosition(false);
   setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -70,6 +73,27 @@ void P042::setText(const std::string& text) {
   textLabel->setMaxLineWidth(kMaxLineWidth);
   textLabel->setLineBreakWithoutSpace(false);
 }
+
+bool P042::show(engine::Node* parent, int z) {
+  if (!parent || shown || !layout) {
+    logLine(!parent ? "show: no parent" : "show: shown before or not built");
+    return false;
+  }
+  if (parent->getChildByTag(kDialogTag)) return false;  // one popup per parent
+  TQModalDialogEx* dialog = TQModalDialogEx::create(this, true);
+  if (!dialog) return false;
+  shown = true;
+  // The popup (held by the dialog) keeps its layout from now on.
+  layoutRetained = false;
+  layout->release();
+  dialog->setTag(kDialogTag);
+  parent->addChild(dialog, z);
+  Common::sound.play("Common:popup");
+  dialog->show(kShowAnimation);
+  return true;
+}
+
+TQModalDialogEx* P042::getDialog() const { return dynamic_cast<TQModalDialogEx*>(getParent()); }
 
 void P042::onEnter() {
   ZKLayer::onEnter();
@@ -104,5 +128,6 @@ void P042::answer(const TouchCallback& callback, engine::Node* node, ZKTouchEven
   retain();
   if (callback) callback(node, event);
   Common::sound.play("Common:close");
+  if (TQModalDialogEx* dialog = getDialog()) dialog->close(-1);
   release();
 }

@@ -5,11 +5,16 @@
 //
 // The hardware back key presses the button tagged 3103, else 3104. Type 0 tags "no" 3103;
 // type 1 hides "no", so it clears that tag and "ok" (3104) answers the back key.
+//
+// Lifecycle: init (the layout is retained) -> show (a self-removing TQModalDialogEx tagged
+// 999042 holds the popup; the layout belongs to the popup from then on) -> a button calls its
+// callback, sounds "Common:close" and closes the dialog, which removes itself 0.7 s later.
 // Main thread only.
 #include <string>
 
 #include "framework/ZKLayer.h"
 
+class TQModalDialogEx;
 class ZKButton;
 class ZKLayerJson;
 namespace engine {
@@ -40,6 +45,13 @@ class P042 : public ZKLayer {
   void setOnOKClick(TouchCallback callback) { positive = std::move(callback); }
   void setOnNoClick(TouchCallback callback) { negative = std::move(callback); }
 
+  // Shows the popup in a modal dialog added to `parent` at `z` ("Common:popup", animation 3).
+  // False, doing nothing, when `parent` is null, already holds a child tagged 999042, or this
+  // popup was shown before or failed to build. Allowed inside callbacks.
+  bool show(engine::Node* parent, int z);
+  // The hosting dialog (borrowed: the popup's parent), null before show.
+  TQModalDialogEx* getDialog() const;
+
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
 
@@ -58,7 +70,9 @@ class P042 : public ZKLayer {
   void answer(const TouchCallback& callback, engine::Node* node, ZKTouchEvent* event);
   void applyPopupType();
 
-  ZKLayerJson* layout = nullptr;  // retained from init until show (and a child)
+  ZKLayerJson* layout = nullptr;  // a child; retained from init until show
+  bool layoutRetained = false;
+  bool shown = false;
   TouchCallback positive;
   TouchCallback negative;
   kPopupType popupType = kPopupTypeYesNo;

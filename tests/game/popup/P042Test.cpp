@@ -1,5 +1,6 @@
 // The message popup: its parts and tags, the two kinds, the callbacks of its buttons, the
-// button the back key reaches, the wrapped text, and a missing layout.
+// button the back key reaches, the wrapped text, showing it in its dialog once per parent,
+// closing it by a button or the back key, and a missing layout.
 #include <gtest/gtest.h>
 
 #include "engine/nodes/Label.h"
@@ -9,6 +10,8 @@
 #include "game/P042.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
 #include "tests/support/LogCapture.h"
+#include "uikit/TQModalDialogEx.h"
+#include "uikit/TQToolbar.h"
 
 namespace {
 
@@ -18,7 +21,14 @@ class P042Test : public toolkit_test::ToolkitTest {
     ToolkitTest::SetUp();
     engine::FileUtils::getInstance()->addSearchPath(std::string(PARK_TEST_ASSETS) + "/game/popup/", true);
     addSound("close");
+    addSound("popup");
+    TQToolbar::resetForTests();
   }
+  void TearDown() override {
+    TQToolbar::resetForTests();
+    ToolkitTest::TearDown();
+  }
+  static engine::Vec2 world(engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
   P042* make(kPopupType type) {
     auto* popup = new P042();
     if (!popup->init()) {
@@ -113,6 +123,67 @@ TEST_F(P042Test, ALongMessageWrapsCentredAtFourHundred) {
   EXPECT_FLOAT_EQ(label->getMaxLineWidth(), 400.0f);
   EXPECT_GE(label->getStringNumLines(), 2);
   EXPECT_LE(label->getContentSize().width, 400.0f);
+}
+
+TEST_F(P042Test, ShowPutsOnePopupPerParentIntoASelfRemovingDialog) {
+  P042* first = make(kPopupTypeOK);
+  ASSERT_TRUE(first->show(scene(), 555));
+  auto* dialog = dynamic_cast<TQModalDialogEx*>(scene()->getChildByTag(P042::kDialogTag));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(first->getDialog(), dialog);
+  EXPECT_EQ(dialog->getContentNode(), first);
+  EXPECT_EQ(dialog->getLocalZOrder(), 555);
+  EXPECT_EQ(dialog->getShowType(), 3);
+  EXPECT_TRUE(Common::sound.isPlaying("Common:popup"));
+
+  P042* second = make(kPopupTypeYesNo);
+  EXPECT_FALSE(second->show(scene(), 556));
+  EXPECT_EQ(second->getParent(), nullptr);
+  EXPECT_EQ(scene()->getChildByTag(P042::kDialogTag), dialog) << "the first stays";
+  EXPECT_FALSE(first->show(engine::Node::create(), 1)) << "a popup shows once";
+}
+
+// The back key: type 0 presses No, type 1 presses OK; then the dialog closes and leaves its
+// parent, which then takes a new popup.
+TEST_F(P042Test, TheBackKeyPressesNoOrOkThenTheDialogGoes) {
+  struct Case {
+    kPopupType type;
+    const char* answer;
+  };
+  for (const Case& c : {Case{kPopupTypeYesNo, "no"}, Case{kPopupTypeOK, "ok"}}) {
+    SCOPED_TRACE(c.answer);
+    std::vector<std::string> calls;
+    P042* popup = make(c.type);
+    popup->setOnOKClick([&](engine::Node*, ZKTouchEvent*) { calls.push_back("ok"); });
+    popup->setOnNoClick([&](engine::Node*, ZKTouchEvent*) { calls.push_back("no"); });
+    ASSERT_TRUE(popup->show(scene(), 1));
+    seconds(1.0f);  // shown, and the back key's interval has passed
+    typeKey(engine::KeyCode::KEY_BACK);
+    EXPECT_EQ(calls, std::vector<std::string>{c.answer});
+    EXPECT_TRUE(Common::sound.isPlaying("Common:close"));
+    seconds(0.8f);
+    EXPECT_EQ(scene()->getChildByTag(P042::kDialogTag), nullptr);
+    EXPECT_TRUE(make(c.type)->show(scene(), 1)) << "the parent is free again";
+    seconds(0.1f);
+    scene()->removeChildByTag(P042::kDialogTag);
+  }
+}
+
+TEST_F(P042Test, TappingYesCallsThePositiveCallbackAndCloses) {
+  int yes = 0;
+  int no = 0;
+  P042* popup = make(kPopupTypeYesNo);
+  popup->setOnYesClick([&](engine::Node*, ZKTouchEvent*) { ++yes; });
+  popup->setOnNoClick([&](engine::Node*, ZKTouchEvent*) { ++no; });
+  ASSERT_TRUE(popup->show(scene(), 1));
+  seconds(1.0f);
+  tap(world(popup->getYesButton()));
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(no, 0);
+  tap(world(popup->getNoButton()));
+  EXPECT_EQ(no, 0) << "a closing popup takes no second answer";
+  seconds(0.8f);
+  EXPECT_EQ(scene()->getChildByTag(P042::kDialogTag), nullptr);
 }
 
 TEST_F(P042Test, AMissingLayoutFailsWithALogLine) {
