@@ -52,7 +52,7 @@ class AchieveTest : public toolkit_test::ToolkitTest {
   ZKLayerJson* addHud() {
     hudSpace = engine::Node::create();
     scene()->addChild(hudSpace, 5);
-    ZKLayerJson* hud = ZKLayerJson::create("game/json/hud_heart.json");
+    ZKLayerJson* hud = ZKLayerJson::create("game/json/p033_test_hud.json");
     EXPECT_NE(hud, nullptr);
     if (hud) hudSpace->addChild(hud);
     return hud;

@@ -6,7 +6,7 @@ library: PNGs are written by hand.
   game/json/p033_achieve_01.json  the dialog: button "close", vertical scroll layer "achieves"
                                   with 33 rows "achieve_1".."achieve_33" and their parts
   game/json/p033_achieve_2.json   the banner popup: skeleton "achieve", layer "touchLayer"
-  game/json/hud_heart.json        a heads-up layout with the heart counter "num"
+  game/json/p033_test_hud.json    a heads-up layout with the heart counter "num"
   sparse/game/json/p033_achieve_01.json
                                   a damaged dialog: no "close", two rows, one without parts
 """
@@ -150,7 +150,7 @@ layout("sparse/game/json/p033_achieve_01", [scroll("achieves", 50, 40, LIST_SIZE
        size=(900, 600))
 
 # The hub's heads-up layout: the heart counter top left.
-layout("game/json/hud_heart", [sprite("heart", 60, 720, "game/UI/heart.png"), label("num", 110, 720, "0")],
+layout("game/json/p033_test_hud", [sprite("heart", 60, 720, "game/UI/heart.png"), label("num", 110, 720, "0")],
        size=(1363, 768))
 
 
