@@ -8,11 +8,18 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/scene/Director.h"
+#include "framework/ZKLayerJson.h"
 #include "framework/ZKSkeletonDataCache.h"
 #include "framework/ZKSprite.h"
 #include "framework/ZKUtils.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
+#include "game/Loading.h"
+#include "game/P031.h"
+#include "game/P031Rides.h"
 #include "game/PoppyUtils.h"
 #include "game/ThoughtBubble.h"
 
@@ -121,6 +128,7 @@ constexpr int kBubbleZ = 20000;
 constexpr int kBubbleZOtherStreet = 2000;
 constexpr int kShadowBelow = 7;
 constexpr const char* kWalkSound = "Boy:walk";
+constexpr const char* kFollowKey = "hallModelFollow";
 
 engine::Node* findByName(engine::Node* node, const std::string& name) {
   if (node == nullptr) return nullptr;
@@ -151,7 +159,28 @@ HallModel* HallModel::create(PlayInfo& visitor, engine::Node* hubLayout, int que
   return node;
 }
 
-engine::Node* HallModel::positionNode(int pos) const { return findByName(hubLayout, posName(pos)); }
+HallModel* HallModel::create(PlayInfo& visitor, P031* hub, int queuePlace) {
+  if (hub == nullptr || hub->getLayerJson() == nullptr) {
+    engine::log(engine::LogPriority::Warn, kTag, "no hub layout for model %d", visitor.modelNo);
+    return nullptr;
+  }
+  HallModel* node = create(visitor, hub->getLayerJson(), queuePlace);
+  if (node != nullptr) {
+    node->hub = hub;
+    node->shownStreet = [hub] { return hub->isFrontShown(); };
+  }
+  return node;
+}
+
+HallModel::~HallModel() {
+  if (touchListener != nullptr) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+}
+
+engine::Node* HallModel::positionNode(int pos) const {
+  if (auto* layout = dynamic_cast<ZKLayerJson*>(hubLayout))
+    if (engine::Node* found = layout->getSubNode(posName(pos))) return found;
+  return findByName(hubLayout, posName(pos));
+}
 
 void HallModel::placeAt(int pos) {
   engine::Node* target = positionNode(pos);
@@ -220,6 +249,8 @@ bool HallModel::initWith(PlayInfo& record, engine::Node* layout, int queuePlace)
   setCompleteListener([this](int trackIndex, int) { onTrackComplete(trackIndex); });
   setTouchPriority(1);
   setTouchSwallowsTouches(false);
+  touchListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      kHallTouchEvent, [this](engine::EventCustom*) { stopFollowing(); });
 
   engine::Node* street = onFrontStreet ? frontLayer : backLayer;
   street->addChild(this);
@@ -366,6 +397,12 @@ void HallModel::onTrackComplete(int trackIndex) {
   } else if (finished == "aniThink") {
     GameManager::getInstance()->currentPlayInfo = visitor;
     playAnimation("aniIdle", false, 0);
+    if (visitor.status == kPlayInfoStatusToTicket) {
+      Loading::gotoScene(kGameNumberP001, nullptr);
+    } else if (visitor.status == kPlayInfoStatusWaiting) {
+      const int number = P031Rides::gameNumberOf(visitor.gameId);
+      if (number > 0) Loading::gotoScene(number, nullptr);
+    }
   }
 }
 
@@ -402,7 +439,40 @@ std::vector<int> HallModel::createPathAuto(ModelPos from, ModelPos to) const {
   return route;
 }
 
-void HallModel::walkToTarget(ModelPos target) { playMoveAni(createPathAuto(currentPos, target)); }
+void HallModel::walkToTarget(ModelPos target) {
+  const std::vector<int> route = createPathAuto(currentPos, target);
+  if (route.empty()) return;
+  stopFollowing();
+  if (hub != nullptr && getParent() != nullptr) {
+    const float x = getParent()->convertToWorldSpace(getPosition()).x;
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    const bool inQueue = currentPos == front_game01_2 || currentPos == front_game01_3;
+    if (x >= 0 && x <= width && !inQueue && hub->isFrontShown() == onFrontStreet) startFollowing();
+  }
+  playMoveAni(route);
+}
+
+void HallModel::startFollowing() {
+  following = true;
+  saveCurrentPosition();
+  schedule([this](float dt) { updateHubView(dt); }, kFollowKey);
+}
+
+void HallModel::stopFollowing() {
+  following = false;
+  unschedule(kFollowKey);
+}
+
+void HallModel::updateHubView(float) {
+  if (hub == nullptr || getParent() == nullptr) return;
+  const float x = getParent()->convertToWorldSpace(getPosition()).x;
+  const float width = engine::Director::getInstance()->getWinSize().width;
+  if (x >= width * 0.25f && x <= width * 0.75f) {
+    const float dx = getSavedPosition().x - getPositionX();
+    if (dx != 0) hub->setLayerPosition(dx, hub->isFrontShown());
+  }
+  saveCurrentPosition();
+}
 
 void HallModel::playMoveAni(const std::vector<int>& route) {
   if (route.empty()) return;
@@ -438,15 +508,25 @@ void HallModel::playMoveAni(const std::vector<int>& route) {
         changeStreet(toBack);
       }));
       actions.push_back(engine::DelayTime::create(kCrossingWaitAfter));
-      actions.push_back(engine::CallFunc::create([this] { changeModelStatus(kModelStatusWalking); }));
+      actions.push_back(engine::CallFunc::create([this] {
+        changeModelStatus(kModelStatusWalking);
+        if (following) {
+          saveCurrentPosition();
+          schedule([this](float dt) { updateHubView(dt); }, kFollowKey);
+        }
+      }));
     }
     actions.push_back(engine::CallFunc::create([this, q] { currentPos = static_cast<ModelPos>(q); }));
   }
-  actions.push_back(engine::CallFunc::create([this] { changeModelStatus(kModelStatusIdle); }));
+  actions.push_back(engine::CallFunc::create([this] {
+    changeModelStatus(kModelStatusIdle);
+    stopFollowing();
+  }));
   runAction(engine::Sequence::create(actions));
 }
 
 void HallModel::changeStreet(bool toBack) {
+  unschedule(kFollowKey);
   engine::Node* layer = toBack ? backLayer : frontLayer;
   engine::Node* startNode = positionNode(back_start);
   engine::Node* crossNode = positionNode(front_toBack);
@@ -463,4 +543,5 @@ void HallModel::changeStreet(bool toBack) {
     bindNodeToBone(shadow, "diying");
   }
   onFrontStreet = !toBack;
+  if (following && hub != nullptr) hub->changeFrontBackLayer(!toBack, true, nullptr);
 }

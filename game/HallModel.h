@@ -13,6 +13,10 @@
 #include "game/PlayInfo.h"
 #include "game/RoadRoute.h"
 
+namespace engine {
+class EventListenerCustom;
+}
+class P031;
 class ThoughtBubble;
 class ZKSprite;
 class ZKTouchEvent;
@@ -66,6 +70,10 @@ class HallModel : public ZKSkeletonAnimation {
   static PlayInfo& setListedPrevGame(int model, int prevGameId);
 
   // --- The node ---
+  // A visitor of the hub (borrowed; it outlives the node): positions and street layers from
+  // its layout, the shown street from it, and its view follows the visitor while it walks.
+  // Autoreleased (owned by a street layer); null (logged) as below.
+  static HallModel* create(PlayInfo& visitor, P031* hub, int queuePlace);
   // `hubLayout` (borrowed) holds the position nodes (found by name at any depth) and the street
   // layers "frontLayer3" and "LayerBack". Adds itself, its shadow and its bubble to its street's
   // layer. Autoreleased (owned by that layer); null (logged) when the skeleton, a street layer or
@@ -97,8 +105,19 @@ class HallModel : public ZKSkeletonAnimation {
 
   void update(float dt) override;
 
+  // The custom event that ends following (the hub posts it at every touch start).
+  static constexpr const char* kHallTouchEvent = "hall_touch";
+  // Whether the hub's view follows this visitor's walk.
+  bool isFollowing() const { return following; }
+  // The per-frame view update while following: when the visitor stands in the middle half of
+  // the window, the hub's shown street scrolls by the visitor's step, so it stays in view.
+  void updateHubView(float dt);
+  void stopFollowing();
+
  protected:
   explicit HallModel(ZKSkeletonData* data) : ZKSkeletonAnimation(data) {}
+  ~HallModel() override;
+  void startFollowing();
   bool initWith(PlayInfo& record, engine::Node* hubLayout, int queuePlace);
   // Borrowed; null when the layout has no node of that name.
   engine::Node* positionNode(int pos) const;
@@ -123,4 +142,7 @@ class HallModel : public ZKSkeletonAnimation {
   bool onFrontStreet = true;
   ZKSprite* shadow = nullptr;  // owned by a street layer
   std::function<bool()> shownStreet;
+  P031* hub = nullptr;  // borrowed; null for a node on a bare layout
+  engine::EventListenerCustom* touchListener = nullptr;  // owned by the dispatcher
+  bool following = false;
 };

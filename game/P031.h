@@ -23,6 +23,7 @@
 // (the fling) -> destroyed (the view saved, listeners removed, voices stopped).
 // Main thread only; every call here is allowed inside touch and action callbacks.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,10 @@ class P031 : public PBase {
   // The achievements dialog, and the marker "achieveNew" hidden.
   void openAchievements();
   void onAchieveBannerClick();
+  // "getNewAchieveNotifi": the marker "achieveNew", then the banner.
+  void onNewAchievement();
+  // One frame of the fling: the street follows the fling node.
+  void flingStep();
   // The pulse of a "new" marker, or hidden.
   static void showNewMarker(engine::Node* marker, bool shown);
   // Both street layers' anchors moved (in place) to the screen centre, as a switch starts.
@@ -165,4 +170,7 @@ class P031 : public PBase {
   bool frontShown = true;
   ZKLayerJson* hudLayout = nullptr;  // child of the first overlay layer
   std::vector<HallModel*> visitors;
+  // Cleared when the hub dies: sound callbacks and delayed steps check it.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  bool built = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "framework/ZKSprite.h"
 #include "game/HallModel.h"
+#include "game/P031.h"
 #include "game/ThoughtBubble.h"
 #include "tests/game/poppy/PoppyFixture.h"
 
@@ -132,7 +133,8 @@ TEST_F(HallModelNodeTest, MissingSkeletonOrStreetLayersGiveNull) {
   PlayInfo record = visitor(0, 5, 1);
   engine::Node* bare = engine::Node::create();
   EXPECT_EQ(HallModel::create(record, bare, 0), nullptr);
-  EXPECT_EQ(HallModel::create(record, nullptr, 0), nullptr);
+  EXPECT_EQ(HallModel::create(record, static_cast<engine::Node*>(nullptr), 0), nullptr);
+  EXPECT_EQ(HallModel::create(record, static_cast<P031*>(nullptr), 0), nullptr);
   record.modelNo = 3;  // no skeleton of this model among the fixtures
   EXPECT_EQ(HallModel::create(record, hub, 0), nullptr);
 }
