@@ -35,6 +35,7 @@
 #include "game/HallModel.h"
 #include "game/Loading.h"
 #include "game/P031Rides.h"
+#include "game/P033.h"
 #include "game/PLoader.h"
 #include "game/Poppy.h"
 #include "game/PoppyUtils.h"
@@ -250,7 +251,7 @@ void P031::onNewAchievement() {
 void P031::openAchievements() {
   if (hudLayout)
     if (Node* marker = hudLayout->getSubNode("achieveNew")) showNewMarker(marker, false);
-  logLine("the achievements dialog");
+  if (P033* dialog = P033::create()) dialog->show(topLayer, kAchievementsDialogZ, this);
 }
 
 // --- Street layers ---

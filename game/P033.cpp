@@ -275,7 +275,9 @@ void P033::onCollectClick(Node* node, ZKTouchEvent*) {
 void P033::playHeartFlyAni(Node* collect) {
   ZKLayerJson* hud = hudLayout.get();
   Node* space = hud ? hud->getParent() : nullptr;
-  auto* counter = hud ? dynamic_cast<engine::Label*>(findNamed(hud, "num")) : nullptr;
+  // The hub moves "heartLayer" (with "num") out of its heads-up layout; the layout's names still find it.
+  engine::Label* counter = hud ? hud->getSubLabel("num") : nullptr;
+  if (!counter && hud) counter = dynamic_cast<engine::Label*>(findNamed(hud, "num"));
   if (!collect || !space || !counter) {
     logLine("no heart counter to fly to; the hearts are stored without the flight");
     return;

@@ -69,7 +69,8 @@ TEST_F(P033HubTest, TheHeartFliesIntoTheHubsCounter) {
   ASSERT_NE(heart, nullptr);
   EXPECT_GT(heart->getLocalZOrder(), dialog->getDialog()->getLocalZOrder());
   stepSeconds(1.0f);
-  auto* counter = dynamic_cast<engine::Label*>(under(hub->getHudLayout(), "num"));
+  // The hub keeps "heartLayer" (with "num") above its overlays, outside the heads-up layout.
+  auto* counter = hub->getHudLayout()->getSubLabel("num");
   ASSERT_NE(counter, nullptr);
   EXPECT_EQ(counter->getString(), "27");
 }
