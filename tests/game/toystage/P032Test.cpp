@@ -23,6 +23,7 @@ namespace {
 class P032Test : public ToyStageTest {
  protected:
   static GameManager* manager() { return GameManager::getInstance(); }
+  static void updateToy(P032* stage, int panel) { stage->updateOneToyStatusWithSpriteNo(panel); }
   static std::string label(P032* stage, int panel) {
     engine::Node* p = part(stage, "Panel_" + std::to_string(panel));
     auto* text = p ? dynamic_cast<engine::Label*>(p->getChildByName("toyNum")) : nullptr;
@@ -116,6 +117,18 @@ TEST_F(P032Test, TheShelfShowsOwnedCountsAndShadowsAndStartsAtItsEnd) {
   EXPECT_FLOAT_EQ(shelf->getPositionX(), shelf->getMinPosition()) << "at its last page on entry";
   stepSeconds(1.6f);
   EXPECT_FLOAT_EQ(shelf->getPositionX(), shelf->getMaxPosition()) << "then it moves to its start";
+
+  // A press on an owned toy grows it until the release; a press on the part of a toy that
+  // sticks out of the shelf is refused and leaves it as it was.
+  press(0, panelCentre(1));
+  EXPECT_FLOAT_EQ(toy->getScale(), 2.4f);
+  release(0, panelCentre(1));
+  EXPECT_FLOAT_EQ(toy->getScale(), 2.0f);
+  manager()->setTheToyNum(118, 1);
+  updateToy(stage, 9);
+  ZKSprite* outer = stage->getShelfToy(9);
+  tap(Vec2(1300, 110));  // right of the shelf's 1281.5 edge, on toy 9 (1211.5 .. 1331.5)
+  EXPECT_FLOAT_EQ(outer->getScale(), outer->getSavedScale());
 }
 
 TEST_F(P032Test, PlacingTheLastOwnedToyLeavesAShadowAndTheCloseButtonPutsItBack) {
@@ -247,6 +260,11 @@ TEST_F(P032Test, AFrameDraggedOffTheStagePutsTheToyBack) {
   P032* stage = openSettled();
   ASSERT_NE(stage, nullptr);
   const Vec2 centre = kStageOrigin + Vec2(400, 225);
+  tap(centre);
+  ASSERT_NE(stage->getFramedToy(), nullptr);
+  tap(kStageOrigin + Vec2(100, 100));  // the bare stage takes the frame off
+  EXPECT_EQ(stage->getFramedToy(), nullptr);
+  EXPECT_FALSE(stage->getScaleBoxLayer()->isVisible());
   tap(centre);
   ASSERT_NE(stage->getFramedToy(), nullptr);
   // Within the stage the toy follows the frame.
