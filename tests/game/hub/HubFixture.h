@@ -39,7 +39,7 @@ class HubTest : public scene_test::SceneSwitchTest {
     gm = GameManager::getInstance();
   }
   void TearDown() override {
-    engine::Director::getInstance()->getRunningScene()->removeAllChildren();
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
     ZKSkeletonDataCache::getInstance()->removeAllSkeletonData();
     ConfigLanguageSetting::release();
     ZKBase::resetGlobalState();
@@ -47,7 +47,9 @@ class HubTest : public scene_test::SceneSwitchTest {
   }
 
   // Builds the hub for the store and channel the host answers and shows it as the only
-  // child of a new running scene (its entering hook runs at once). Null when it cannot be built.
+  // child of a new running scene (its entering hook runs at once), then lets the restore of a
+  // later entry's street finish (0.04 s) and forgets its debounce, as the loading screen's
+  // fades would. Null when it cannot be built.
   P031* showHub(const std::string& store = "Google", const std::string& channel = "") {
     host->setAnswer(HostAction::GetStoreName, store);
     host->setAnswer(HostAction::GetChannel, channel);
@@ -56,8 +58,15 @@ class HubTest : public scene_test::SceneSwitchTest {
     engine::Scene* s = engine::Scene::create();
     s->addChild(node);
     engine::Director::getInstance()->replaceScene(s);
-    stepFrames(1);
+    stepFrames(4);
+    ZKUtils::resetClickDebounce();
     return node;
+  }
+
+  // Drops the hub on screen (its view is saved as it goes).
+  void dropHub() {
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
+    stepFrames(1);
   }
 
   // A later entry with this plan (the first entry would plan its own), the front street at
@@ -90,11 +99,12 @@ class HubTest : public scene_test::SceneSwitchTest {
   }
   static engine::Node* hudPart(P031* hub, const std::string& name) { return hub->getHudLayout()->getSubNode(name); }
 
-  // One finger from `from` by `by`, in `frames` equal steps of one frame each, then lifted.
-  void swipe(const engine::Vec2& from, const engine::Vec2& by, int frames) {
+  // One finger from `from` by `by`, in `frames` equal steps of one frame each (of `frameMs`),
+  // then lifted.
+  void swipe(const engine::Vec2& from, const engine::Vec2& by, int frames, float frameMs = 1000.0f / 60.0f) {
     press(0, from);
     for (int i = 1; i <= frames; ++i) {
-      stepFrames(1);
+      stepFrames(1, frameMs / 1000.0f);
       move(0, from + by * (static_cast<float>(i) / static_cast<float>(frames)));
     }
     release(0, from + by);
