@@ -750,6 +750,24 @@ write("game/json/p032_toys.json", layout2x([
     ], visible=False),
 ]))
 
+# --- the photo preview ----------------------------------------------------------------------------
+# Every scene base has the photo preview: a frame over the captured scene and a white flash.
+
+write("snapshotBg.png", png(900, 560, lambda x, y: (255, 255, 255, 255) if min(x, y, 899 - x, 559 - y) < 12
+                            else (0, 0, 0, 0)), "wb")
+picture("snapshotEffect.png", 16, 16, (255, 255, 255, 255), (255, 255, 255, 255))
+
+# --- the stand-in mini-game ------------------------------------------------------------------------
+# The desktop build's stand-in for the games that have no scene yet: its name and a big button.
+
+picture("game/stand_in_game/finish.png", 360, 160, (80, 200, 90, 255))
+write("game/json/stand_in_game.json", layout2x([
+    n_colour("background", 0, 0, WIDTH, HEIGHT, (250, 240, 200)),
+    n_text("title", "GAME", WIDTH / 2, 560, 60),
+    n_button("finish", "game/stand_in_game/finish.png", WIDTH / 2, 330, "FINISH") | {"Size": pos(360, 160),
+                                                                                   "FontSize": 60},
+]))
+
 # --- sounds ------------------------------------------------------------------------------------
 # Every file the sound table names for the keys of these groups (and the few single keys the
 # start-up scenes play) is a copy of one short generated tone (tests/assets/audio).

@@ -132,3 +132,8 @@ void ZKSkeletonDataCache::addSkeletonDataAsync(const std::string& json, const st
         if (callback) callback(json, atlas, data);
       });
 }
+
+size_t ZKSkeletonDataCache::getEntryCount() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _entries.size();
+}

@@ -39,6 +39,8 @@ class ZKSkeletonDataCache {
   void removeUnusedSkeletonData();
   // Main thread. Releases and forgets every entry (nodes keep theirs alive).
   void removeAllSkeletonData();
+  // Any thread. How many skeletons are cached: for leak checks.
+  size_t getEntryCount();
 
  private:
   ZKSkeletonDataCache() = default;

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -37,9 +38,14 @@ Mat4 multiplyAffine(const Mat4& p, const AffineTransform& t, float z) {
 std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
   return std::vector<RefPtr<Node>>(children.begin(), children.end());
 }
+
+// Counted from any thread: a worker may build and drop a node.
+std::atomic<size_t> gLiveNodes{0};
 }  // namespace
 
-Node::Node() = default;
+Node::Node() { ++gLiveNodes; }
+
+size_t Node::getLiveNodeCount() { return gLiveNodes.load(); }
 
 Node* Node::create() {
   auto* n = new Node();
@@ -54,6 +60,7 @@ Node* Node::create() {
 bool Node::init() { return true; }
 
 Node::~Node() {
+  --gLiveNodes;
   for (Node* child : _children) {
     child->_parent = nullptr;
     child->release();

@@ -33,6 +33,8 @@ class Node : public Ref {
   static Node* create();
   virtual bool init();
   ~Node() override;
+  // Nodes constructed and not yet destroyed, of every kind (any thread): for leak checks.
+  static size_t getLiveNodeCount();
 
   // --- Geometry (parent space; angles in degrees, clockwise as the engine's convention) ---
   virtual void setPosition(const Vec2& p);
