@@ -485,8 +485,10 @@ BACK_Y = round(0.6 * HEIGHT * (1 - 0.3), 2)
 # so that no route doubles back.
 FRONT_STOPS = {3: 620, 5: 950, 11: 1350, 12: 1700, 15: 2050, 14: 2380}
 BACK_STOPS = {13: 450, 6: 750, 9: 1050, 8: 1450, 4: 1750, 10: 2050, 2: 2350}
-# The booth's queue stands on the road: "front_game01" is the booth window.
-FRONT_ROAD = [("front_start", 40), ("front_game01_3", 200), ("front_game01_2", 300), ("front_game01", 400),
+# The booth's queue stands on the road: "front_game01" is the booth window. The queue lies in the
+# screen's left quarter (also on the widest screens), where a walking visitor does not make the
+# hub's view follow it, so the street stays put while the first visitors queue up.
+FRONT_ROAD = [("front_start", 20), ("front_game01_3", 90), ("front_game01_2", 170), ("front_game01", 250),
               ("front_game03_1", 620),
               ("front_point01", 800), ("front_game05_1", 950), ("front_point02", 1120), ("front_game11_1", 1350),
               ("front_game12_1", 1700), ("front_game15_1", 2050), ("front_game14_1", 2380), ("front_end", 2690)]
@@ -526,7 +528,7 @@ for n in range(5):
     spine("game/skeleton/map/balloon%d" % n, 40, 60, MODEL_COLOURS[n], {"animation": bob(2.0, 80)})
 
 write("game/json/p031_main.json", layout2x([
-    n_colour("LayerSky", 0, 0, WIDTH, HEIGHT, (150, 205, 245)),
+    n_colour("LayerSky", 0, 0, 2 * WIDTH, HEIGHT, (150, 205, 245)),
     n_layer("LayerCastle", 0, 0, [
         n_sprite("castle%d" % i, "game/p031_main/castle.png", 200 + 420 * i, 600) for i in range(5)
     ], size=(2 * WIDTH, HEIGHT)),
@@ -539,7 +541,7 @@ write("game/json/p031_main.json", layout2x([
     n_layer("LayerFront", 0, HEIGHT, [
         n_colour("ground", 0, 0, FRONT_W, 260, (120, 190, 100)),
         n_colour("road", 0, ROAD_Y - 50, FRONT_W, 100, (210, 200, 180)),
-        n_layer("frontLayer1", 0, 0, [ride(1, 420)] + [ride(g, x + 20) for g, x in FRONT_STOPS.items()] + [
+        n_layer("frontLayer1", 0, 0, [ride(1, 270)] + [ride(g, x + 20) for g, x in FRONT_STOPS.items()] + [
             n_sprite("gate", "game/p031_main/gate.png", 1200, 310),
             n_sprite("p007_1", "game/p031_main/rubbish.png", 860, 40),
             n_sprite("p007_2", "game/p031_main/rubbish.png", 1900, 40),

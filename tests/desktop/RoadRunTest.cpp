@@ -1,0 +1,271 @@
+// The whole road of the sample park, played by the desktop program headless from a touch
+// script: splash, home, start, loading, the hub with its walking visitors, a ride on the front
+// street, loading, the stand-in game, finish, the result dialog with its flying hearts, OK and
+// the hub again. The progress it leaves is read back from the program's store. Screenshots of
+// every screen stay in the build tree (test-artifacts/road/).
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Ref.h"
+#include "engine/base/UserDefault.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAssets = std::string(PARK_SOURCE_DIR) + "/assets";
+
+// The build tree's folder for the screenshots of one run, emptied first.
+std::string artifactFolder(const std::string& run) {
+  const fs::path folder = fs::path(PARK_PROGRAM).parent_path().parent_path() / "test-artifacts" / "road" / run;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder.string() + "/";
+}
+
+struct Screen {
+  std::string file;
+  int frames;  // to wait before the shot
+};
+
+// One pass of the road; shots go to `folder`. On a frame wider than 16:9 the hub lays its streets
+// out from the left bar's edge, `hubDx` design units in, while the layouts of the other scenes
+// keep their own coordinates.
+std::string roadScript(const std::string& folder, float hubDx) {
+  std::ostringstream s;
+  auto tap = [&](float x, float y) { s << "tap " << x << " " << y << "\n"; };
+  auto shot = [&](int wait, const std::string& name) { s << "wait " << wait << "\nshot " << folder << name << "\n"; };
+  s << "# the splash hands over at 3 s; the start button pops in after the logo\n";
+  shot(300, "01_home.png");
+  tap(681, 330);
+  shot(90, "02_loading.png");
+  shot(210, "03_hub.png");
+  s << "# the new visitors set off for the ticket booth 2 s after the hub shows\n";
+  shot(150, "04_hub_walking.png");
+  s << "# ride 5 (hub game 5, the carousel) stands on the front street, where the first plan has a visitor waiting\n";
+  tap(1010 + hubDx, 500);
+  shot(90, "05_loading.png");
+  shot(200, "06_game.png");
+  tap(681, 330);
+  s << "# the result dialog opens 2 s after the finish; its hearts fly one by one\n";
+  shot(150, "07_result.png");
+  shot(90, "08_hearts_flying.png");
+  shot(520, "09_result_buttons.png");
+  tap(840, 120);
+  shot(300, "10_hub_again.png");
+  shot(180, "11_hub_walking.png");
+  return s.str();
+}
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+ProgramRun runProgram(const std::string& arguments) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  setenv("EGL_PLATFORM", "surfaceless", 0);
+  ProgramRun run;
+  FILE* pipe = popen(("'" + std::string(PARK_PROGRAM) + "' " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The road on `dataFolder` at `size`, its screenshots in the artifact folder `name`.
+ProgramRun playRoad(const std::string& name, const std::string& dataFolder, const std::string& size = "1363x768",
+                    float dx = 0) {
+  const std::string folder = artifactFolder(name);
+  const std::string script = folder + "road.txt";
+  std::ofstream(script) << roadScript(folder, dx);
+  return runProgram("--headless --size " + size + " --data '" + dataFolder + "' --assets '" + kAssets +
+                    "' --script '" + script + "'");
+}
+
+// The visitor plan the stand-in game logged: (model, hub game, status) per visitor.
+std::vector<std::tuple<int, int, int>> loggedPlan(const std::string& output) {
+  std::vector<std::tuple<int, int, int>> plan;
+  std::smatch line;
+  if (!std::regex_search(output, line, std::regex("StandInGame: P005\\w* for model -?\\d+; visitors \\(model:game:status\\)(( \\d+:\\d+:\\d+)*)")))
+    return plan;
+  const std::string list = line[1];
+  std::regex visitor("(\\d+):(\\d+):(\\d+)");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), visitor); it != std::sregex_iterator(); ++it)
+    plan.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]));
+  return plan;
+}
+
+struct Picture {
+  engine::RefPtr<engine::Image> image;
+  bool load(const std::string& file) {
+    auto* loaded = new engine::Image();
+    image = loaded;
+    loaded->release();
+    return loaded->initWithImageFile(file);
+  }
+  // Rows from the top.
+  std::tuple<int, int, int> at(int x, int yFromTop) const {
+    const int bytes = image->getBitPerPixel() / 8;
+    const unsigned char* p = image->getData() + (static_cast<size_t>(yFromTop) * image->getWidth() + x) * bytes;
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// The program's store after a run, read through the engine's own store.
+class StoredProgress {
+ public:
+  explicit StoredProgress(const std::string& dataFolder) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    _writable = files->getWritablePath();
+    engine::UserDefault::destroyInstance();
+    files->setWritablePath(dataFolder);
+    store = engine::UserDefault::getInstance();
+  }
+  ~StoredProgress() {
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::getInstance()->setWritablePath(_writable);
+  }
+  engine::UserDefault* store;
+
+ private:
+  std::string _writable;
+};
+
+std::string dataFolderIn(const testing_support::TempFolder& folder) { return folder.path() + "data/"; }
+
+void expectCleanRun(const ProgramRun& run) {
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("not found"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Not found"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("before the script's frame"), std::string::npos) << run.output;
+}
+
+const std::tuple<int, int, int> kStartButton{255, 140, 0};
+const std::tuple<int, int, int> kRideFive{180, 100, 220};
+const std::tuple<int, int, int> kFrontGround{120, 190, 100};
+const std::tuple<int, int, int> kStandInBackground{250, 240, 200};
+const std::tuple<int, int, int> kGreenButton{80, 200, 90};
+
+TEST(RoadRunTest, FromTheSplashThroughARideBackToTheHub) {
+  testing_support::TempFolder folder;
+  const std::string data = dataFolderIn(folder);
+  ProgramRun run = playRoad("first", data);
+  expectCleanRun(run);
+  EXPECT_NE(run.output.find("action 14 SplashFinished"), std::string::npos);
+
+  // The first hub entry of an installation plans five visitors: three arriving for tickets
+  // (5, 3, 12) and two waiting, the last at the carousel (5), which the ride tap served.
+  const auto plan = loggedPlan(run.output);
+  ASSERT_EQ(plan.size(), 5u) << run.output;
+  EXPECT_EQ(std::get<1>(plan[0]), 5);
+  EXPECT_EQ(std::get<1>(plan[1]), 3);
+  EXPECT_EQ(std::get<1>(plan[2]), 12);
+  EXPECT_EQ(std::get<1>(plan[4]), 5);
+  EXPECT_EQ(std::get<2>(plan[4]), 3) << "waiting at its ride";
+  EXPECT_NE(run.output.find("for model " + std::to_string(std::get<0>(plan[4])) + ";"), std::string::npos)
+      << "the visitor waiting at the ride is the one served";
+
+  const std::string shots = fs::path(PARK_PROGRAM).parent_path().parent_path().string() + "/test-artifacts/road/first/";
+  Picture picture;
+  ASSERT_TRUE(picture.load(shots + "01_home.png"));
+  EXPECT_EQ(picture.at(681, 768 - 330), kStartButton) << "home: the start button";
+  ASSERT_TRUE(picture.load(shots + "04_hub_walking.png"));
+  EXPECT_EQ(picture.at(1010, 768 - 510), kRideFive) << "hub: ride 5 on the front street";
+  EXPECT_EQ(picture.at(681, 768 - 20), kFrontGround) << "hub: the front street";
+  ASSERT_TRUE(picture.load(shots + "06_game.png"));
+  EXPECT_EQ(picture.at(100, 768 - 700), kStandInBackground) << "the stand-in game";
+  EXPECT_EQ(picture.at(681, 768 - 380), kGreenButton) << "its finish button";
+  ASSERT_TRUE(picture.load(shots + "09_result_buttons.png"));
+  EXPECT_EQ(picture.at(790, 768 - 145), kGreenButton) << "the result dialog's OK";
+  ASSERT_TRUE(picture.load(shots + "10_hub_again.png"));
+  EXPECT_EQ(picture.at(681, 768 - 20), kFrontGround) << "back at the hub";
+  for (const char* file : {"02_loading.png", "03_hub.png", "05_loading.png", "07_result.png", "08_hearts_flying.png"})
+    EXPECT_TRUE(fs::exists(shots + file)) << file;
+  // Three seconds on, the visitors back at the hub have moved on.
+  Picture later;
+  ASSERT_TRUE(later.load(shots + "11_hub_walking.png"));
+  const size_t bytes = static_cast<size_t>(picture.image->getWidth()) * picture.image->getHeight() *
+                       (picture.image->getBitPerPixel() / 8);
+  EXPECT_NE(std::memcmp(picture.image->getData(), later.image->getData(), bytes), 0) << "nobody walked";
+
+  StoredProgress progress(data);
+  EXPECT_EQ(progress.store->getIntegerForKey("heartNum", 0), 3) << "one heart per star";
+  EXPECT_TRUE(progress.store->getBoolForKey("finishGame5", false)) << "the carousel is a finished hub game";
+  EXPECT_FALSE(progress.store->getBoolForKey("finishGame3", false));
+  EXPECT_FALSE(progress.store->getBoolForKey("isFirstInScene", true)) << "the first-install plan is used up";
+  EXPECT_EQ(progress.store->getIntegerForKey("gameCount", 0), 1) << "one game played";
+}
+
+TEST(RoadRunTest, ASecondRunGoesOnFromTheStoredProgress) {
+  testing_support::TempFolder folder;
+  const std::string data = dataFolderIn(folder);
+  ProgramRun first = playRoad("second-a", data);
+  expectCleanRun(first);
+  ProgramRun second = playRoad("second-b", data);
+  expectCleanRun(second);
+
+  // A later start plans from the shuffled pool: every visitor at a ride of its own, so never
+  // the first installation's two at the carousel.
+  const auto plan = loggedPlan(second.output);
+  ASSERT_FALSE(plan.empty()) << second.output;
+  int atCarousel = 0;
+  for (const auto& [model, game, status] : plan) atCarousel += game == 5 ? 1 : 0;
+  EXPECT_LE(atCarousel, 1) << second.output;
+
+  StoredProgress progress(data);
+  EXPECT_EQ(progress.store->getIntegerForKey("heartNum", 0), 6) << "the hearts add up";
+  EXPECT_TRUE(progress.store->getBoolForKey("finishGame5", false));
+  EXPECT_EQ(progress.store->getIntegerForKey("gameCount", 0), 2);
+}
+
+// 2400 x 1080 is wider than 16:9: the game keeps its 1363 x 768 area in the middle (the view
+// has a fixed height) and white bars fill the sides of every scene.
+TEST(RoadRunTest, AWideFrameKeepsTheGameBetweenSideBars) {
+  testing_support::TempFolder folder;
+  const std::string data = dataFolderIn(folder);
+  const float scale = 1080.0f / 768.0f;
+  const float margin = (2400.0f / scale - 1363.0f) / 2;  // design units each side
+  ProgramRun run = playRoad("wide", data, "2400x1080", margin);
+  expectCleanRun(run);
+
+  const std::string shots = fs::path(PARK_PROGRAM).parent_path().parent_path().string() + "/test-artifacts/road/wide/";
+  const int bar = static_cast<int>(margin * scale);  // pixels
+  const std::tuple<int, int, int> white{255, 255, 255};
+  for (const char* file : {"04_hub_walking.png", "06_game.png", "10_hub_again.png"}) {
+    SCOPED_TRACE(file);
+    Picture picture;
+    ASSERT_TRUE(picture.load(shots + file));
+    ASSERT_EQ(picture.image->getWidth(), 2400);
+    ASSERT_EQ(picture.image->getHeight(), 1080);
+    for (int y : {10, 540, 1070}) {
+      EXPECT_EQ(picture.at(5, y), white) << "left bar at " << y;
+      EXPECT_EQ(picture.at(bar - 5, y), white) << "left bar at " << y;
+      EXPECT_EQ(picture.at(2394, y), white) << "right bar at " << y;
+      EXPECT_EQ(picture.at(2400 - bar + 5, y), white) << "right bar at " << y;
+    }
+    EXPECT_NE(picture.at(bar + 20, 540), white) << "the game area starts after the bar";
+  }
+  StoredProgress progress(data);
+  EXPECT_EQ(progress.store->getIntegerForKey("heartNum", 0), 3) << "the taps found their buttons";
+}
+
+}  // namespace
