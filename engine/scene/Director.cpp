@@ -232,6 +232,9 @@ void Director::reset() {
   clearMainThreadQueue();
   _actionManager->removeAllActions();
   _scheduler->unscheduleAll();
+  // Nodes the pool still holds remove their own listeners when they go; free them while
+  // the dispatcher still knows those listeners, then drop whatever is left.
+  AutoreleasePool::getInstance().clear();
   _eventDispatcher->removeAllEventListeners();
   _eventDispatcher->setEnabled(true);
   AutoreleasePool::getInstance().clear();

@@ -3,6 +3,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/MainThread.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/platform/HeadlessView.h"
@@ -214,3 +215,34 @@ TEST_F(DirectorTest, FixtureGivesEachTestItsOwnWritableFolder) {
 }
 
 }  // namespace
+
+// A node that owns a custom listener and removes it when it goes, as game nodes do.
+class ListenerOwner : public Node {
+ public:
+  static ListenerOwner* create(bool* stillRegisteredAtDestruction) {
+    auto* n = new ListenerOwner(stillRegisteredAtDestruction);
+    n->autorelease();
+    return n;
+  }
+  ~ListenerOwner() override {
+    *seen = listener->isRegistered();
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  }
+
+ private:
+  explicit ListenerOwner(bool* out) : seen(out) {
+    listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener("owner", [](EventCustom*) {});
+  }
+  bool* seen;
+  EventListenerCustom* listener;
+};
+
+TEST_F(DirectorTest, ResetFreesNodesWhileTheirListenersAreStillKnown) {
+  bool registered = false;
+  auto* scene = Scene::create();
+  scene->addChild(ListenerOwner::create(&registered));
+  director()->replaceScene(scene);
+  // Still held by the frame's pool as well as by the scene when the reset comes.
+  director()->reset();
+  EXPECT_TRUE(registered);
+}
