@@ -1,0 +1,179 @@
+// Ten rounds of the sample park's road in one process: hub, ride, stand-in game, finish, result
+// dialog, OK, hub. Whatever a round loads is let go again: measured in the stand-in game of
+// each round (after its own cache purge), the texture cache, the skeleton data cache and the
+// live nodes do not grow from one round to the next.
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "demo/StandInGame.h"
+#include "desktop/DesktopHost.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostChannel.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "framework/ZKButton.h"
+#include "framework/ZKLayerJson.h"
+#include "framework/ZKLayerJsonPreload.h"
+#include "framework/ZKSkeletonAnimation.h"
+#include "framework/ZKSkeletonDataCache.h"
+#include "framework/ZKUtils.h"
+#include "game/Common.h"
+#include "game/GameManager.h"
+#include "game/Loading.h"
+#include "game/P031.h"
+#include "game/P034.h"
+#include "game/P041.h"
+#include "game/Splash.h"
+#include "host/GameApplication.h"
+#include "tests/support/AppFixture.h"
+#include "uikit/TQModalDialogEx.h"
+
+namespace {
+
+struct Census {
+  size_t textures;
+  size_t skeletons;
+  size_t nodes;
+};
+
+class RoadMemoryTest : public testing_support::AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    _searchPaths = files->getSearchPaths();
+    files->addSearchPath(std::string(PARK_SOURCE_DIR) + "/assets/", true);
+    ZKUtils::resetHostBridgeForTests();
+    ZKUtils::resetSoundChannelForTests();
+    ZKUtils::resetClickDebounce();
+    Common::sound.resetForTests();
+    Loading::resetForTests();
+    GameManager::destroyInstance();
+    _host = std::make_shared<DesktopHost>("Google", writablePath() + "host", [](const std::string&) {});
+    ASSERT_TRUE(_host->prepareFolders());
+    engine::HostChannel::getInstance()->setTransport(_host);
+    StandInGame::registerWhereMissing();
+    _app = std::make_unique<GameApplication>(
+        GameApplication::GameHooks{&Common::isWideScreenDevice, &Common::loadCommonEffect, &Splash::createScene});
+    ASSERT_TRUE(_app->applicationDidFinishLaunching());
+  }
+  void TearDown() override {
+    ZKLayerJsonPreload::getInstance()->waitForWorkersIdle();
+    ZKLayerJsonPreload::getInstance()->resetForTests();
+    Loading::resetForTests();
+    GameManager::destroyInstance();
+    Common::sound.resetForTests();
+    ZKSkeletonDataCache::getInstance()->removeAllSkeletonData();
+    AppFixture::TearDown();
+    _app.reset();
+    ZKUtils::resetHostBridgeForTests();
+    ZKUtils::resetSoundChannelForTests();
+    engine::HostChannel::destroyInstance();
+    engine::FileUtils::getInstance()->setSearchPaths(_searchPaths);
+  }
+
+  // Frames as the desktop program runs them: the host's reports first.
+  void step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      _host->tick();
+      stepFrames(1);
+    }
+  }
+  bool stepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      step(1);
+    }
+    return done();
+  }
+  // The scene layer of type T once the switch to it is over; null before.
+  template <class T>
+  static T* shown() {
+    if (Loading::s_isLoading) return nullptr;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+      if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    return nullptr;
+  }
+  void tapNode(engine::Node* node, engine::Vec2 offset = engine::Vec2()) {
+    tap(node->getParent()->convertToWorldSpace(node->getPosition() + offset));
+    step(1);
+  }
+  static P034* resultDialog(engine::Node* game) {
+    for (engine::Node* child : game->getChildren())
+      if (auto* dialog = dynamic_cast<TQModalDialogEx*>(child)) return dynamic_cast<P034*>(dialog->getContentNode());
+    return nullptr;
+  }
+
+  // From the hub through ride 5 and the stand-in game back to the hub; the census is taken in
+  // the game.
+  Census playRound(int round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    P031* hub = nullptr;
+    EXPECT_TRUE(stepUntil([&] { return (hub = shown<P031>()) != nullptr; }, 900)) << "the hub";
+    if (!hub) return {};
+    step(60);  // its entering has finished; the visitors set off
+    EXPECT_TRUE(hub->isFrontShown());
+    ZKSkeletonAnimation* ride = hub->getLayerJson()->getSubSkeleton("p005");
+    EXPECT_NE(ride, nullptr);
+    if (!ride) return {};
+    tapNode(ride, engine::Vec2(0, 100));  // the top of the ride, above its visitor's bubble
+
+    StandInGame* game = nullptr;
+    EXPECT_TRUE(stepUntil([&] { return (game = shown<StandInGame>()) != nullptr; }, 900)) << "the stand-in game";
+    if (!game) return {};
+    step(60);  // past the scene's own purge, 0.1 s after it showed
+    const Census census{engine::TextureCache::getInstance()->getTextureCount(),
+                        ZKSkeletonDataCache::getInstance()->getEntryCount(), engine::Node::getLiveNodeCount()};
+
+    tapNode(game->sceneJson->getSubButton("finish"));
+    P034* result = nullptr;
+    EXPECT_TRUE(stepUntil([&] { return (result = resultDialog(game)) != nullptr; }, 300)) << "the result dialog";
+    if (!result) return census;
+    engine::Node* ok = result->getLayout()->getSubNode("ok");
+    EXPECT_TRUE(stepUntil([&] { return ok->isVisible(); }, 900)) << "its buttons";
+    step(30);  // the buttons' pop-in
+    tapNode(ok);
+    return census;
+  }
+
+ private:
+  std::vector<std::string> _searchPaths;
+  std::shared_ptr<DesktopHost> _host;
+  std::unique_ptr<GameApplication> _app;
+};
+
+TEST_F(RoadMemoryTest, TenRoundsOfTheRoadLeaveNothingBehind) {
+  // Splash, home, start.
+  P041* home = nullptr;
+  ASSERT_TRUE(stepUntil([&] { return (home = shown<P041>()) != nullptr; }, 600));
+  engine::Node* start = home->sceneJson->getSubNode("start");
+  ASSERT_TRUE(stepUntil([&] { return start->isVisible(); }, 300));
+  step(30);
+  tapNode(start);
+
+  std::vector<Census> rounds;
+  for (int round = 1; round <= 10 && !HasFailure(); ++round) rounds.push_back(playRound(round));
+  ASSERT_EQ(rounds.size(), 10u);
+  EXPECT_EQ(GameManager::getInstance()->getHeartNum(), 30);
+
+  std::ostringstream table;
+  for (const Census& c : rounds) table << "\n  textures " << c.textures << ", skeletons " << c.skeletons << ", nodes " << c.nodes;
+  // The first round may still meet something for the first time; from the second on, nothing grows.
+  for (size_t i = 2; i < rounds.size(); ++i) {
+    EXPECT_LE(rounds[i].textures, rounds[1].textures) << "round " << i + 1 << table.str();
+    EXPECT_LE(rounds[i].skeletons, rounds[1].skeletons) << "round " << i + 1 << table.str();
+    EXPECT_LE(rounds[i].nodes, rounds[1].nodes) << "round " << i + 1 << table.str();
+  }
+  RecordProperty("census", table.str());
+}
+
+}  // namespace
