@@ -652,7 +652,8 @@ ROW_H = 110
 
 
 def achieve_row(i):
-    return n_layer("achieve_%d" % i, 0, ROW_H * (33 - i), [
+    """Row i from the top of the list down: the first rows show, the others scroll up into view."""
+    return n_layer("achieve_%d" % i, 0, 500 - ROW_H * i, [
         n_sprite("background", "game/p033_achieve/row.png", 440, 55),
         n_sprite("icon01", "game/p033_achieve/icon/icon02.png", 60, 55),
         n_text("desc", "", 330, 75, 22),
