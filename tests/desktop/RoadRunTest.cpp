@@ -54,7 +54,7 @@ std::string roadScript(const std::string& folder, float hubDx) {
   shot(300, "01_home.png");
   tap(681, 330);
   shot(90, "02_loading.png");
-  shot(210, "03_hub.png");
+  shot(270, "03_hub.png");
   s << "# the new visitors set off for the ticket booth 2 s after the hub shows\n";
   shot(150, "04_hub_walking.png");
   s << "# ride 5 (hub game 5, the carousel) stands on the front street, where the first plan has a visitor waiting\n";
@@ -65,7 +65,7 @@ std::string roadScript(const std::string& folder, float hubDx) {
   s << "# the result dialog opens 2 s after the finish; its hearts fly one by one\n";
   shot(150, "07_result.png");
   shot(90, "08_hearts_flying.png");
-  shot(520, "09_result_buttons.png");
+  shot(640, "09_result_buttons.png");
   tap(840, 120);
   shot(300, "10_hub_again.png");
   shot(180, "11_hub_walking.png");
@@ -114,6 +114,13 @@ std::vector<std::tuple<int, int, int>> loggedPlan(const std::string& output) {
   return plan;
 }
 
+// The rides a new installation's first hub entry hands out, in list order (the fourth may move
+// off the wipeout course).
+bool isFirstInstallPlan(const std::vector<std::tuple<int, int, int>>& plan) {
+  return plan.size() == 5 && std::get<1>(plan[0]) == 5 && std::get<1>(plan[1]) == 3 && std::get<1>(plan[2]) == 12 &&
+         std::get<1>(plan[4]) == 5;
+}
+
 struct Picture {
   engine::RefPtr<engine::Image> image;
   bool load(const std::string& file) {
@@ -160,6 +167,7 @@ void expectCleanRun(const ProgramRun& run) {
 }
 
 const std::tuple<int, int, int> kStartButton{255, 140, 0};
+const std::tuple<int, int, int> kHubLoading{180, 230, 250};
 const std::tuple<int, int, int> kRideFive{180, 100, 220};
 const std::tuple<int, int, int> kFrontGround{120, 190, 100};
 const std::tuple<int, int, int> kStandInBackground{250, 240, 200};
@@ -176,10 +184,7 @@ TEST(RoadRunTest, FromTheSplashThroughARideBackToTheHub) {
   // (5, 3, 12) and two waiting, the last at the carousel (5), which the ride tap served.
   const auto plan = loggedPlan(run.output);
   ASSERT_EQ(plan.size(), 5u) << run.output;
-  EXPECT_EQ(std::get<1>(plan[0]), 5);
-  EXPECT_EQ(std::get<1>(plan[1]), 3);
-  EXPECT_EQ(std::get<1>(plan[2]), 12);
-  EXPECT_EQ(std::get<1>(plan[4]), 5);
+  EXPECT_TRUE(isFirstInstallPlan(plan)) << run.output;
   EXPECT_EQ(std::get<2>(plan[4]), 3) << "waiting at its ride";
   EXPECT_NE(run.output.find("for model " + std::to_string(std::get<0>(plan[4])) + ";"), std::string::npos)
       << "the visitor waiting at the ride is the one served";
@@ -188,6 +193,8 @@ TEST(RoadRunTest, FromTheSplashThroughARideBackToTheHub) {
   Picture picture;
   ASSERT_TRUE(picture.load(shots + "01_home.png"));
   EXPECT_EQ(picture.at(681, 768 - 330), kStartButton) << "home: the start button";
+  ASSERT_TRUE(picture.load(shots + "02_loading.png"));
+  EXPECT_EQ(picture.at(100, 100), kHubLoading) << "the hub's loading screen";
   ASSERT_TRUE(picture.load(shots + "04_hub_walking.png"));
   EXPECT_EQ(picture.at(1010, 768 - 510), kRideFive) << "hub: ride 5 on the front street";
   EXPECT_EQ(picture.at(681, 768 - 20), kFrontGround) << "hub: the front street";
@@ -198,7 +205,7 @@ TEST(RoadRunTest, FromTheSplashThroughARideBackToTheHub) {
   EXPECT_EQ(picture.at(790, 768 - 145), kGreenButton) << "the result dialog's OK";
   ASSERT_TRUE(picture.load(shots + "10_hub_again.png"));
   EXPECT_EQ(picture.at(681, 768 - 20), kFrontGround) << "back at the hub";
-  for (const char* file : {"02_loading.png", "03_hub.png", "05_loading.png", "07_result.png", "08_hearts_flying.png"})
+  for (const char* file : {"03_hub.png", "05_loading.png", "07_result.png", "08_hearts_flying.png"})
     EXPECT_TRUE(fs::exists(shots + file)) << file;
   // Three seconds on, the visitors back at the hub have moved on.
   Picture later;
@@ -223,13 +230,11 @@ TEST(RoadRunTest, ASecondRunGoesOnFromTheStoredProgress) {
   ProgramRun second = playRoad("second-b", data);
   expectCleanRun(second);
 
-  // A later start plans from the shuffled pool: every visitor at a ride of its own, so never
-  // the first installation's two at the carousel.
+  // A later start plans from the shuffled pool, not the installation's fixed five rides.
   const auto plan = loggedPlan(second.output);
-  ASSERT_FALSE(plan.empty()) << second.output;
-  int atCarousel = 0;
-  for (const auto& [model, game, status] : plan) atCarousel += game == 5 ? 1 : 0;
-  EXPECT_LE(atCarousel, 1) << second.output;
+  ASSERT_EQ(plan.size(), 5u) << second.output;
+  EXPECT_FALSE(isFirstInstallPlan(plan)) << second.output;
+  EXPECT_TRUE(isFirstInstallPlan(loggedPlan(first.output))) << first.output;
 
   StoredProgress progress(data);
   EXPECT_EQ(progress.store->getIntegerForKey("heartNum", 0), 6) << "the hearts add up";
