@@ -173,7 +173,7 @@ HallModel* HallModel::create(PlayInfo& visitor, P031* hub, int queuePlace) {
 }
 
 HallModel::~HallModel() {
-  if (touchListener != nullptr) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+  if (touchListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
 }
 
 engine::Node* HallModel::positionNode(int pos) const {
@@ -249,8 +249,9 @@ bool HallModel::initWith(PlayInfo& record, engine::Node* layout, int queuePlace)
   setCompleteListener([this](int trackIndex, int) { onTrackComplete(trackIndex); });
   setTouchPriority(1);
   setTouchSwallowsTouches(false);
-  touchListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-      kHallTouchEvent, [this](engine::EventCustom*) { stopFollowing(); });
+  touchListener = engine::RefPtr<engine::EventListenerCustom>(
+      engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+          kHallTouchEvent, [this](engine::EventCustom*) { stopFollowing(); }));
 
   engine::Node* street = onFrontStreet ? frontLayer : backLayer;
   street->addChild(this);

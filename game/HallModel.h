@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/base/Types.h"
 #include "framework/ZKSkeletonAnimation.h"
 #include "game/PlayInfo.h"
 #include "game/RoadRoute.h"
 
-namespace engine {
-class EventListenerCustom;
-}
 class P031;
 class ThoughtBubble;
 class ZKSprite;
@@ -143,6 +142,7 @@ class HallModel : public ZKSkeletonAnimation {
   ZKSprite* shadow = nullptr;  // owned by a street layer
   std::function<bool()> shownStreet;
   P031* hub = nullptr;  // borrowed; null for a node on a bare layout
-  engine::EventListenerCustom* touchListener = nullptr;  // owned by the dispatcher
+  // Retained: the dispatcher may drop it first (at the Director's reset).
+  engine::RefPtr<engine::EventListenerCustom> touchListener;
   bool following = false;
 };

@@ -115,7 +115,7 @@ P031::~P031() {
   *alive = false;
   // A hub that never finished building has no view worth keeping.
   if (built) saveScreenPosition();
-  for (engine::EventListenerCustom* listener : {achieveListener, popupOpenListener, popupCloseListener})
+  for (auto* listener : {achieveListener.get(), popupOpenListener.get(), popupCloseListener.get()})
     if (listener) dispatcher()->removeEventListener(listener);
   stopPoppyVoiceRandom();
 }
@@ -155,17 +155,13 @@ bool P031::init() {
   flingRunning = false;
   scheduleUpdate();
 
-  std::weak_ptr<bool> token = alive;
-  achieveListener = dispatcher()->addCustomEventListener(kNewAchieveEvent, [this, token](engine::EventCustom*) {
-    if (token.expired() || !*token.lock()) return;
-    onNewAchievement();
-  });
-  popupOpenListener = dispatcher()->addCustomEventListener("popupOpenNotify", [this](engine::EventCustom*) {
-    stopPoppyVoiceRandom();
-  });
-  popupCloseListener = dispatcher()->addCustomEventListener("popupCloseNotify", [this](engine::EventCustom*) {
-    playPoppyVoiceRandom();
-  });
+  using ListenerRef = engine::RefPtr<engine::EventListenerCustom>;
+  achieveListener = ListenerRef(
+      dispatcher()->addCustomEventListener(kNewAchieveEvent, [this](engine::EventCustom*) { onNewAchievement(); }));
+  popupOpenListener = ListenerRef(
+      dispatcher()->addCustomEventListener("popupOpenNotify", [this](engine::EventCustom*) { stopPoppyVoiceRandom(); }));
+  popupCloseListener = ListenerRef(
+      dispatcher()->addCustomEventListener("popupCloseNotify", [this](engine::EventCustom*) { playPoppyVoiceRandom(); }));
   built = true;
   return true;
 }
@@ -592,7 +588,6 @@ void P031::initPoppy() {
   if (poppy && GameManager::getInstance()->isPoppyThoughtShow()) {
     poppy->loadThoughtBubble();
     if (ThoughtBubble* bubble = poppy->getThoughtBubble()) {
-      bubble->setPosition(Vec2(0, 0));
       bubble->setOnPromptTouchAble([this](Node* node, ZKTouchEvent* event) { onPoppyClick(node, event); });
       if (frontLayer3) PoppyUtils::layerChange(bubble, frontLayer3, kPoppyBubbleZ);
     }

@@ -27,13 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/base/Types.h"
 #include "game/PBase.h"
 
 namespace engine {
-class EventListenerCustom;
 class Node;
-}  // namespace engine
+}
 class HallModel;
 class Poppy;
 class ZKLayer;
@@ -155,10 +156,11 @@ class P031 : public PBase {
   engine::Vec2 flingLastPosition;
   engine::Vec2 frontReference;
   engine::Vec2 backReference;
-  // Listeners of "getNewAchieveNotifi", "popupOpenNotify", "popupCloseNotify".
-  engine::EventListenerCustom* achieveListener = nullptr;
-  engine::EventListenerCustom* popupOpenListener = nullptr;
-  engine::EventListenerCustom* popupCloseListener = nullptr;
+  // Listeners of "getNewAchieveNotifi", "popupOpenNotify", "popupCloseNotify"; retained, as
+  // the dispatcher may drop them first (at the Director's reset).
+  engine::RefPtr<engine::EventListenerCustom> achieveListener;
+  engine::RefPtr<engine::EventListenerCustom> popupOpenListener;
+  engine::RefPtr<engine::EventListenerCustom> popupCloseListener;
   Poppy* poppy = nullptr;  // child of "poppyLayer"
   std::vector<std::string> poppyVoices;
   int poppyVoiceAudioId = -1;

@@ -25,6 +25,9 @@ namespace hub_test {
 inline std::string hubAssets() { return std::string(PARK_TEST_ASSETS) + "/game/hub/"; }
 
 class HubTest : public scene_test::SceneSwitchTest {
+ public:
+  explicit HubTest(engine::Size frame = engine::Size(1363, 768)) : SceneSwitchTest(frame) {}
+
  protected:
   void SetUp() override {
     SceneSwitchTest::SetUp();

@@ -261,5 +261,33 @@ TEST_F(P031ScrollTest, LeavingAndComingBackKeepsTheStreetAndItsPosition) {
   }
 }
 
+// A screen wider than 16:9: the game area is centred and the streets start at its left edge.
+class P031WideScrollTest : public HubTest {
+ public:
+  P031WideScrollTest() : HubTest(engine::Size(1700, 768)) {}
+  void SetUp() override {
+    HubTest::SetUp();
+    setDesignResolution(1363, 768, engine::ResolutionPolicy::FIXED_HEIGHT);
+    usePlan({});
+    gm->setSavedHallPostion(Vec2((1700 - 1363) / 2.0f, 0));  // where an earlier visit left the front street
+  }
+};
+
+TEST_F(P031WideScrollTest, TheStreetsAndTheHeadsUpLayerStartAtTheGameAreasLeftEdge) {
+  P031* hub = showHub();
+  ASSERT_NE(hub, nullptr);
+  const float ox = (1700 - 1363) / 2.0f;
+  ASSERT_FLOAT_EQ(hub->visibleOrigin.x, ox);
+  EXPECT_FLOAT_EQ(hub->getFrontLayer()->getPositionX(), ox);
+  EXPECT_FLOAT_EQ(hub->getBackLayer()->getPositionX(), ox * 0.3f + 426);
+  EXPECT_FLOAT_EQ(hub->getFrontFarEnd(), -(3000 - 1700 + ox));
+  EXPECT_FLOAT_EQ(hub->getBackFarEnd(), ox - 169.5f);
+  EXPECT_EQ(hub->getHudLayout()->getPosition(), Vec2(ox, 768));
+  swipe(Vec2(850, 560), Vec2(300, 0), 30);  // the left end holds
+  EXPECT_FLOAT_EQ(hub->getFrontLayer()->getPositionX(), ox);
+  for (int i = 0; i < 2; ++i) swipe(Vec2(1400, 560), Vec2(-900, 0), 60);
+  EXPECT_NEAR(hub->getFrontLayer()->getPositionX(), hub->getFrontFarEnd(), 0.01f);
+}
+
 }  // namespace
 }  // namespace hub_test

@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Label.h"
 #include "game/Poppy.h"
+#include "game/ThoughtBubble.h"
 #include "game/toolkit/ParticleSystemQuadEx.h"
 #include "tests/game/hub/HubFixture.h"
 #include "tests/support/LogCapture.h"
@@ -168,6 +169,7 @@ TEST_F(P031Test, TheStoryButtonHidesForEnglishSomeStoresAndSomeChannels) {
     SCOPED_TRACE(std::string(c.store) + "/" + c.channel);
     dropHub();
     ZKUtils::resetHostBridgeForTests();  // the store and channel are asked again
+    ZKUtils::start();
     ConfigLanguageSetting::instance()->setCurLanguage(c.language);
     P031* hub = showHub(c.store, c.channel);
     ASSERT_NE(hub, nullptr);
@@ -193,6 +195,49 @@ TEST_F(P031Test, TheHeroineLeadsToTheDressUpOnceWhateverTheTapsMeanwhile) {
   stepSeconds(0.9f);
   EXPECT_TRUE(created.empty()) << "the dress-up waits 1.5 s";
   EXPECT_EQ(openedAfterSwitch(), std::vector<int>{24});
+}
+
+TEST_F(P031Test, TheRubbishLeadsToTheCleaningMachineForNobody) {
+  store()->setIntegerForKey("clearGameShowFlag", 100000);  // a show is then all but certain
+  gm->setClearGameShow();
+  ASSERT_TRUE(gm->isClearGameShow());
+  P031* hub = nextHub({visitor(0, 3, 3)});
+  ASSERT_NE(hub, nullptr);
+  Node* first = hub->getLayerJson()->getSubNode("p007_1");
+  Node* second = hub->getLayerJson()->getSubNode("p007_2");
+  ASSERT_NE(first->isVisible(), second->isVisible()) << "one of the two";
+  gm->currentPlayInfo = gm->playInfoList[0];
+  tap(onScreen(first->isVisible() ? first : second));
+  EXPECT_EQ(gm->currentPlayInfo.modelNo, -1);
+  EXPECT_EQ(openedAfterSwitch(), std::vector<int>{12});
+}
+
+TEST_F(P031Test, TheHeroinesThoughtStandsAmongTheVisitors) {
+  store()->setIntegerForKey("poppyThoughtFlag", 100000);
+  gm->setPoppyThoughtShow();
+  ASSERT_TRUE(gm->isPoppyThoughtShow());
+  P031* hub = nextHub();
+  ASSERT_NE(hub, nullptr);
+  ThoughtBubble* bubble = hub->getPoppy()->getThoughtBubble();
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_EQ(bubble->getParent(), hub->getLayerJson()->getSubNode("frontLayer3"));
+  EXPECT_EQ(bubble->getLocalZOrder(), 1000);
+}
+
+TEST_F(P031Test, TheHeroinesVoicesPauseWhileAPopupIsOpen) {
+  P031* hub = nextHub();
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(hub->getPoppyVoices().size(), 4u);
+  // Her greeting has no sound in this fixture, so the idle voices wait from the start.
+  ZKLayerJson* layout = hub->getLayerJson();
+  EXPECT_NE(layout->getActionByTag(P031::kPoppyVoiceActionTag), nullptr);
+  auto* events = engine::Director::getInstance()->getEventDispatcher();
+  events->dispatchCustomEvent("popupOpenNotify");
+  EXPECT_EQ(layout->getActionByTag(P031::kPoppyVoiceActionTag), nullptr);
+  stepSeconds(11.0f);
+  EXPECT_EQ(layout->getActionByTag(P031::kPoppyVoiceActionTag), nullptr);
+  events->dispatchCustomEvent("popupCloseNotify");
+  EXPECT_NE(layout->getActionByTag(P031::kPoppyVoiceActionTag), nullptr);
 }
 
 TEST_F(P031Test, ANewAchievementPulsesItsMarkerAndShowsTheBannerOnce) {
