@@ -76,7 +76,7 @@ class HallModel : public ZKSkeletonAnimation {
   // `hubLayout` (borrowed) holds the position nodes (found by name at any depth) and the street
   // layers "frontLayer3" and "LayerBack". Adds itself, its shadow and its bubble to its street's
   // layer. Autoreleased (owned by that layer); null (logged) when the skeleton, a street layer or
-  // the layout is missing.
+  // the layout is missing. Without a hub no view follows the visitor and no scene changes street.
   static HallModel* create(PlayInfo& visitor, engine::Node* hubLayout, int queuePlace);
   // Which street the hub shows (true front); the front when never set.
   void setShownStreet(std::function<bool()> frontShown) { shownStreet = std::move(frontShown); }
