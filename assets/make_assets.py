@@ -700,12 +700,13 @@ write("game/json/p042_popup.json", layout2x([
 # of handles ("scaleBoxLayer") is hidden until a placed toy is touched.
 
 TOY_IDS = list(range(110, 127)) + list(range(200, 215))
+STAGE_W, STAGE_H = 900, 480
 for i, toy in enumerate(TOY_IDS):
     hue = (70 + 37 * i) % 200
     picture("game/p011_catch/items/item%d.png" % toy, 90, 90, (250 - hue, 80 + hue // 2, 60 + hue, 255), round_=True)
     picture("game/p032_toys/shadows/item%d_shadow.png" % toy, 90, 90, (90, 90, 90, 255), round_=True)
 for stage, colour in enumerate(((250, 235, 200, 255), (210, 240, 210, 255), (215, 225, 250, 255)), 1):
-    picture("game/p032_toys/bg/ref_%d.png" % stage, 900, 480, colour)
+    picture("game/p032_toys/bg/ref_%d.png" % stage, STAGE_W, STAGE_H, colour)
 picture("game/p032_toys/board.png", 16, 16, (150, 100, 60, 255), (150, 100, 60, 255))
 picture("game/p032_toys/numBg.png", 36, 36, (250, 250, 250, 255), round_=True)
 picture("game/p032_toys/next.png", 110, 80, (80, 150, 240, 255))
@@ -732,9 +733,11 @@ def edge(name, x, y, anchor):
 
 write("game/json/p032_toys.json", layout2x([
     n_colour("wall", 0, 0, WIDTH, HEIGHT, (120, 70, 90)),
-    n_layer("stageLayer", 0, 0, [
-        n_sprite("bg", "game/p032_toys/bg/ref_1.png", WIDTH / 2 - 60, STAGE_Y),
-    ], size=(WIDTH, HEIGHT)),
+    # The photo takes "bg"'s own rectangle from the stage layer's origin, so the background
+    # sits with its lower-left corner there.
+    n_layer("stageLayer", WIDTH / 2 - 60 - STAGE_W / 2, STAGE_Y - STAGE_H / 2, [
+        n_sprite("bg", "game/p032_toys/bg/ref_1.png", 0, 0) | {"AnchorPoint": {"ScaleX": 0, "ScaleY": 0}},
+    ], size=(STAGE_W, STAGE_H)),
     n_layer("curtainLayer", 0, SHELF_H, [n_colour("cloth", 0, 0, WIDTH, HEIGHT - SHELF_H, (200, 40, 60))],
             size=(WIDTH, HEIGHT - SHELF_H)),
     n_sprite("board1", "game/p032_toys/board.png", WIDTH / 2, SHELF_H) | {"Scale": {"ScaleX": 86, "ScaleY": 1}},

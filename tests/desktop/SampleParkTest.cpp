@@ -198,6 +198,20 @@ TEST_F(SampleParkTest, TheHomeLogoCarriesTheRibbonBonesAndTheParentsTheirTapArea
   EXPECT_NE(parents->getSkeleton()->findSlot("box"), nullptr);
 }
 
+TEST_F(SampleParkTest, TheToyStagePhotoRectangleIsTheStageBackground) {
+  // The photo is "bg"'s own rectangle taken from the stage layer's origin.
+  ZKLayerJson* layout = ZKLayerJson::create("game/json/p032_toys.json");
+  ASSERT_NE(layout, nullptr);
+  scene()->addChild(layout);
+  engine::Node* stage = find(layout, "stageLayer");
+  engine::Node* bg = find(layout, "stageLayer/bg");
+  ASSERT_TRUE(stage && bg);
+  const engine::Rect box = bg->getBoundingBox();
+  EXPECT_FLOAT_EQ(box.origin.x, 0.0f);
+  EXPECT_FLOAT_EQ(box.origin.y, 0.0f);
+  EXPECT_GT(box.size.width, 0.0f);
+}
+
 TEST_F(SampleParkTest, TheTowerSendsTheThreeHeartLevelsInOrder) {
   ZKLayerJson* layout = ZKLayerJson::create("game/json/p034_finish.json");
   ASSERT_NE(layout, nullptr);
