@@ -422,7 +422,7 @@ void HallModel::update(float dt) {
   if (modelStatus == kModelStatusWalking && !Common::sound.isPlaying(kWalkSound)) Common::sound.play(kWalkSound);
 }
 
-std::vector<int> HallModel::createPathAuto(ModelPos from, ModelPos to) const {
+RoadRoute::Path HallModel::createPathNames(ModelPos from, ModelPos to) const {
   auto positions = [this](const std::string& node, engine::Vec2* out) {
     engine::Node* found = findByName(hubLayout, node);
     if (found == nullptr) return false;
@@ -431,17 +431,22 @@ std::vector<int> HallModel::createPathAuto(ModelPos from, ModelPos to) const {
   };
   auto& paths = const_cast<std::vector<RoadRoute::Path>&>(candidatePaths);
   paths = RoadRoute::findPaths(posName(from), posName(to), RoadRoute::roadTable());
+  return RoadRoute::choose(paths, positions);
+}
+
+std::vector<int> HallModel::createPathAuto(ModelPos from, ModelPos to) const {
   std::vector<int> route;
-  for (const std::string& point : RoadRoute::choose(paths, positions)) {
+  for (const std::string& point : createPathNames(from, to)) {
     const int pos = posFromName(point);
-    if (pos < 0) return {};
-    route.push_back(pos);
+    if (pos >= 0) route.push_back(pos);
   }
   return route;
 }
 
 void HallModel::walkToTarget(ModelPos target) {
-  const std::vector<int> route = createPathAuto(currentPos, target);
+  // Walked by name: every route from the back street to the front passes "front_toBack_1",
+  // which is a road point of the table but none of the named positions.
+  const RoadRoute::Path route = createPathNames(currentPos, target);
   if (route.empty()) return;
   stopFollowing();
   if (hub != nullptr && getParent() != nullptr) {
@@ -475,10 +480,8 @@ void HallModel::updateHubView(float) {
   saveCurrentPosition();
 }
 
-void HallModel::playMoveAni(const std::vector<int>& route) {
-  if (route.empty()) return;
-  RoadRoute::Path names;
-  for (int pos : route) names.push_back(posName(pos));
+void HallModel::playMoveAni(const RoadRoute::Path& names) {
+  if (names.empty()) return;
   auto positions = [this](const std::string& node, engine::Vec2* out) {
     engine::Node* found = findByName(hubLayout, node);
     if (found == nullptr) return false;
@@ -486,13 +489,13 @@ void HallModel::playMoveAni(const std::vector<int>& route) {
     return true;
   };
   std::vector<WalkStep> steps = planWalk(names, visitor.index, positions);
-  if (steps.empty() && route.size() > 1) return;  // a point without a layout node (logged)
+  if (steps.empty() && names.size() > 1) return;  // a point without a layout node (logged)
 
   std::vector<engine::FiniteTimeAction*> actions;
   actions.push_back(engine::CallFunc::create([this] { changeModelStatus(kModelStatusWalking); }));
   for (const WalkStep& step : steps) {
-    const int q = posFromName(step.to);
-    engine::Node* qNode = positionNode(q);
+    const int q = posFromName(step.to);  // -1 for a road point that is passed, not stood at
+    engine::Node* qNode = findByName(hubLayout, step.to);
     const int facing = step.facing;
     const int z = qNode->getLocalZOrder() + model;
     actions.push_back(engine::CallFunc::create([this, facing, z] {
@@ -517,7 +520,7 @@ void HallModel::playMoveAni(const std::vector<int>& route) {
         }
       }));
     }
-    actions.push_back(engine::CallFunc::create([this, q] { currentPos = static_cast<ModelPos>(q); }));
+    if (q >= 0) actions.push_back(engine::CallFunc::create([this, q] { currentPos = static_cast<ModelPos>(q); }));
   }
   actions.push_back(engine::CallFunc::create([this] {
     changeModelStatus(kModelStatusIdle);

@@ -100,6 +100,8 @@ class HallModel : public ZKSkeletonAnimation {
   // A tap on the visitor (`onBubble` false: checked against the slot "clickBox") or on its bubble.
   void onModelClick(engine::Node* node, ZKTouchEvent* event, bool onBubble);
   // The road route from the current position, as position numbers; empty when there is none.
+  // Road points that are no named position (the table's "front_toBack_1") are left out here:
+  // a walk passes through them but never stands at them.
   std::vector<int> createPathAuto(ModelPos from, ModelPos to) const;
 
   void update(float dt) override;
@@ -122,7 +124,9 @@ class HallModel : public ZKSkeletonAnimation {
   engine::Node* positionNode(int pos) const;
   void placeAt(int pos);
   void onTrackComplete(int trackIndex);
-  void playMoveAni(const std::vector<int>& route);
+  // The chosen road route as point names, unnamed road points included.
+  RoadRoute::Path createPathNames(ModelPos from, ModelPos to) const;
+  void playMoveAni(const RoadRoute::Path& route);
   void changeStreet(bool toBack);
   void refreshBubblePicture();
   void copyListed(const PlayInfo& listed) { visitor = listed; }

@@ -185,6 +185,28 @@ TEST_F(HallModelNodeTest, CrossingToTheBackStreetWaitsThenChangesLayer) {
   EXPECT_EQ(model->getModelStatus(), HallModel::kModelStatusIdle);
 }
 
+TEST_F(HallModelNodeTest, AWalkBackToTheFrontStreetPassesTheTablesExtraCrossingPoint) {
+  // Every way from the back street to the front runs through "front_toBack_1", a road point
+  // that is none of the named positions: the visitor walks through it and on to its ride.
+  PlayInfo record = visitor(3, 11, 1, 2, 2);  // served at back ride 2, now wants front ride 11
+  HallModel* model = HallModel::create(record, hub, 0);
+  ASSERT_NE(model, nullptr);
+  ASSERT_FALSE(model->isOnFrontStreet());
+  bool crosses = false;
+  const float planned = plannedSeconds(HallModel::back_game02, HallModel::front_game11, &crosses);
+  ASSERT_TRUE(crosses);
+  const std::vector<int> named = model->createPathAuto(HallModel::back_game02, HallModel::front_game11);
+  ASSERT_FALSE(named.empty());
+  EXPECT_EQ(named.back(), HallModel::front_game11);
+  model->onHubShown();
+  stepFrames(static_cast<int>(std::ceil(planned * 60)) + 2);
+  EXPECT_EQ(model->getParent(), front);
+  EXPECT_TRUE(model->isOnFrontStreet());
+  EXPECT_EQ(model->getCurrentPos(), HallModel::front_game11);
+  EXPECT_EQ(model->getPosition(), pos(HallModel::front_game11));
+  EXPECT_EQ(model->getModelStatus(), HallModel::kModelStatusIdle);
+}
+
 TEST_F(HallModelNodeTest, TheCrossingItselfTakesTheTwoWaits) {
   PlayInfo record = visitor(0, 2, 2);
   HallModel* model = HallModel::create(record, hub, 0);
