@@ -102,12 +102,7 @@ void shiftX(ZKLayer* layer, float dx) {
 
 // --- Creation ---
 
-Node* P031::createSceneNode(void* data) {
-  auto* scene = new P031();
-  scene->sceneData = data;
-  scene->autorelease();
-  return scene->init() ? scene : nullptr;
-}
+Node* P031::createSceneNode(void* data) { return createInitialised<P031>(data); }
 
 void P031::asyncLoadSceneResource() { ZKLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, nullptr); }
 

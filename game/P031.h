@@ -112,6 +112,7 @@ class P031 : public PBase {
   const std::vector<std::string>& getPoppyVoices() const { return poppyVoices; }
 
  protected:
+  friend class PBase;  // its createInitialised builds every scene
   P031() = default;
   ~P031() override;
 

@@ -71,12 +71,7 @@ int ownedCount(ZKBase* toy) {
 
 }  // namespace
 
-Node* P032::createSceneNode(void* data) {
-  auto* scene = new P032();
-  scene->sceneData = data;
-  scene->autorelease();
-  return scene->init() ? scene : nullptr;
-}
+Node* P032::createSceneNode(void* data) { return createInitialised<P032>(data); }
 
 void P032::asyncLoadSceneResource() { ZKLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, nullptr); }
 

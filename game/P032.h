@@ -105,6 +105,7 @@ class P032 : public PBase {
   ZKSprite* getShelfToy(int panel) const;
 
  protected:
+  friend class PBase;  // its createInitialised builds every scene
   P032() = default;
   // Saves the stage shown, once it was loaded.
   ~P032() override;

@@ -56,12 +56,7 @@ void play(ZKSkeletonAnimation* node, const char* animation, bool loop, int track
 
 }  // namespace
 
-Node* P041::createSceneNode(void* data) {
-  auto* scene = new P041();
-  scene->sceneData = data;
-  scene->autorelease();
-  return scene->init() ? scene : nullptr;
-}
+Node* P041::createSceneNode(void* data) { return createInitialised<P041>(data); }
 
 void P041::asyncLoadSceneResource() { ZKLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, nullptr); }
 

@@ -54,6 +54,7 @@ class P041 : public PBase {
   TQToolbar* getToolbar() const { return toolbar; }
 
  protected:
+  friend class PBase;  // its createInitialised builds every scene
   P041() = default;
 
  private:

@@ -63,6 +63,16 @@ class PBase : public ZKLayer {
   ZKButton* nextButton = nullptr;     // only in scene 8
   ZKSprite* countDownSprite = nullptr;
 
+  // The registry's create function of every scene: a new `Scene` holding `data` as its scene
+  // data, autoreleased, initialised; null when its init fails (the pool then frees it).
+  template <class Scene>
+  static engine::Node* createInitialised(void* data) {
+    auto* scene = new Scene();
+    static_cast<PBase*>(scene)->sceneData = data;
+    scene->autorelease();
+    return scene->init() ? scene : nullptr;
+  }
+
   // --- Per-scene tables (by a scene's own game number) ---
   // 1-2 -> 1, 3-4 -> 3, 6-7 -> 6, 8-10 -> 8, 15-18 -> 15; others unchanged.
   static int groupGameNumber(int number);

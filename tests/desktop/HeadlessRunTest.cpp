@@ -1,6 +1,5 @@
 // Runs the desktop program itself, headless, as a check of the whole road: options, host,
 // application, frame loop, touch script and screenshots.
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,31 +12,14 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "tests/desktop/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
-};
-
-// `environment`: "NAME=value ..." for this run only.
-ProgramRun runProgram(const std::string& arguments, const std::string& environment = "") {
-  // Software GL for the off-screen view, unless the caller chose otherwise.
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("EGL_PLATFORM", "surfaceless", 0);
-  ProgramRun run;
-  const std::string command = environment + " '" + PARK_PROGRAM + "' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using desktop_test::ProgramRun;
+using desktop_test::pixel;
+using desktop_test::runProgram;
 
 engine::RefPtr<engine::Image> loadPicture(const std::string& path) {
   auto* image = new engine::Image();
@@ -45,12 +27,6 @@ engine::RefPtr<engine::Image> loadPicture(const std::string& path) {
   image->release();
   if (!image->initWithImageFile(path)) return nullptr;
   return held;
-}
-
-std::tuple<int, int, int> pixel(const engine::Image& image, int x, int yFromTop) {
-  const int bytes = image.getBitPerPixel() / 8;
-  const unsigned char* p = image.getData() + (static_cast<size_t>(yFromTop) * image.getWidth() + x) * bytes;
-  return {p[0], p[1], p[2]};
 }
 
 class HeadlessRunTest : public ::testing::Test {

@@ -1,6 +1,5 @@
 // The desktop program on the game: a headless run on the home screen's small fixture that
 // lasts past the splash and writes a screenshot of the home screen.
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,34 +10,14 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "tests/desktop/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
-};
-
-ProgramRun runProgram(const std::string& arguments) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("EGL_PLATFORM", "surfaceless", 0);
-  ProgramRun run;
-  FILE* pipe = popen(("'" + std::string(PARK_PROGRAM) + "' " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::tuple<int, int, int> pixel(const engine::Image& image, int x, int yFromTop) {
-  const int bytes = image.getBitPerPixel() / 8;
-  const unsigned char* p = image.getData() + (static_cast<size_t>(yFromTop) * image.getWidth() + x) * bytes;
-  return {p[0], p[1], p[2]};
-}
+using desktop_test::ProgramRun;
+using desktop_test::pixel;
+using desktop_test::runProgram;
 
 TEST(HomeScreenRunTest, AHeadlessRunPastTheSplashShowsTheHomeScreen) {
   testing_support::TempFolder folder;

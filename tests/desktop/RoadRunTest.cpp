@@ -3,7 +3,6 @@
 // street, loading, the stand-in game, finish, the result dialog with its flying hearts, OK and
 // the hub again. The progress it leaves is read back from the program's store. Screenshots of
 // every screen stay in the build tree (test-artifacts/road/).
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +21,13 @@
 #include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "tests/desktop/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using desktop_test::ProgramRun;
+using desktop_test::runProgram;
 
 namespace fs = std::filesystem;
 
@@ -70,25 +73,6 @@ std::string roadScript(const std::string& folder, float hubDx) {
   shot(300, "10_hub_again.png");
   shot(180, "11_hub_walking.png");
   return s.str();
-}
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
-};
-
-ProgramRun runProgram(const std::string& arguments) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("EGL_PLATFORM", "surfaceless", 0);
-  ProgramRun run;
-  FILE* pipe = popen(("'" + std::string(PARK_PROGRAM) + "' " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
 }
 
 // The road on `dataFolder` at `size`, its screenshots in the artifact folder `name`.

@@ -1,7 +1,6 @@
 // The sample park under assets/: every layout loads with the parts its scene looks up, the
 // skeletons have the animations, bones, slots and events the scenes play and bind, the files the
 // scenes load by name exist, and the desktop program plays the folder without a missing file.
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +28,7 @@
 #include "sound/SoundTemplate.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/desktop/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -400,20 +400,13 @@ TEST_F(SampleParkTest, TheFilesTheScenesLoadByNameExist) {
 // The desktop program on its default asset folder, headless: whichever application this build
 // starts, no file it asks for is missing and the picture is not blank.
 TEST(SampleParkRunTest, TheProgramPlaysTheParkWithoutAMissingFile) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("EGL_PLATFORM", "surfaceless", 0);
   testing_support::TempFolder folder;
   const std::string shot = folder.file("park.png");
-  const std::string command = std::string("'") + PARK_PROGRAM + "' --headless --frames 240 --data '" + folder.path() +
-                              "data' --assets '" + kAssets + "' --screenshot '" + shot + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  const desktop_test::ProgramRun run = desktop_test::runProgram("--headless --frames 240 --data '" + folder.path() +
+                                                                "data' --assets '" + kAssets + "' --screenshot '" +
+                                                                shot + "'");
+  const std::string& output = run.output;
+  ASSERT_EQ(run.exitCode, 0) << output;
   EXPECT_EQ(output.find("not found"), std::string::npos) << output;
   EXPECT_EQ(output.find("Not found"), std::string::npos) << output;
 
