@@ -2,43 +2,29 @@
 """Writes the sample park into this folder: the asset folder the desktop program plays by
 default. It is test data made of plain coloured shapes and labels, with the file and node names
 the scenes look up. The outputs are committed (the build never runs this); rerun it after a
-change: `python3 assets/make_assets.py`. Only the standard library."""
+change: `python3 assets/make_assets.py`. Only the standard library, with the fixture generators'
+shared helpers from tests/assets/fixturekit.py (PNG encoding, skeleton panels, layout nodes)."""
 import json
 import os
 import re
 import shutil
-import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
+sys.dont_write_bytecode = True  # no __pycache__ among the committed outputs
+sys.path.insert(0, os.path.join(SOURCE, "tests", "assets"))
+import fixturekit as kit  # noqa: E402
+from fixturekit import node, pos, shown  # noqa: E402
+
+write = kit.writer(__file__)
 WIDTH, HEIGHT = 1363, 768
-
-
-def write(name, data, mode="w"):
-    path = os.path.join(HERE, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, mode) as f:
-        f.write(data)
 
 
 # --- pictures ----------------------------------------------------------------------------------
 
 def png(width, height, pixel):
-    """RGBA PNG; pixel(x, y) -> (r, g, b, a), y from the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(tag, body):
-        c = struct.pack(">I", len(body)) + tag + body
-        return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-            chunk(b"IEND", b""))
+    return kit.png(width, height, pixel, level=9)
 
 
 def picture(name, width, height, colour, edge=(40, 40, 40, 255), round_=False):
@@ -55,7 +41,7 @@ def picture(name, width, height, colour, edge=(40, 40, 40, 255), round_=False):
             return edge
         return colour
 
-    write(name, png(width, height, pixel), "wb")
+    write(name, png(width, height, pixel))
 
 
 # --- skeletons ---------------------------------------------------------------------------------
@@ -77,21 +63,7 @@ SKELETON_COLOURS = {
 SKELETONS = list(SKELETON_COLOURS)
 PAGE_WIDTH = 8 * len(SKELETONS)
 write("game/skeleton/sample/sample.png",
-      png(PAGE_WIDTH, 8, lambda x, y: SKELETON_COLOURS[SKELETONS[x // 8]]), "wb")
-
-ATLAS = """sample.png
-size: {w}, 8
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-panel
-  rotate: false
-  xy: {x}, 2
-  size: 4, 4
-  orig: 4, 4
-  offset: 0, 0
-  index: -1
-"""
+      png(PAGE_WIDTH, 8, lambda x, y: SKELETON_COLOURS[SKELETONS[x // 8]]))
 
 
 def bob(seconds, rise, events=None):
@@ -106,23 +78,10 @@ def bob(seconds, rise, events=None):
 def skeleton(name, width, height, animations, bones=(), events=()):
     """animations: name -> bob(...). A bounding box "box" covers the left half of the panel
     (the tap area scenes test with it)."""
-    half_w, half_h = width / 2, height / 2
-    data = {
-        "skeleton": {"hash": name, "spine": "3.8.99", "x": -half_w, "y": -half_h, "width": width, "height": height},
-        "bones": [{"name": "root"}] + [dict(b, parent="root") for b in bones],
-        "slots": [{"name": "panel", "bone": "root", "attachment": "panel"},
-                  {"name": "box", "bone": "root", "attachment": "box"}],
-        "skins": {"default": {
-            "panel": {"panel": {"width": width, "height": height}},
-            "box": {"box": {"type": "boundingbox", "vertexCount": 4,
-                            "vertices": [-half_w, -half_h, 0, -half_h, 0, half_h, -half_w, half_h]}},
-        }},
-        "animations": animations,
-    }
-    if events:
-        data["events"] = {e: {} for e in events}
+    data = kit.panel_skeleton(name, width, height, animations, [dict(b, parent="root") for b in bones], events)
     write("game/skeleton/sample/%s.json" % name, json.dumps(data, indent=1))
-    write("game/skeleton/sample/%s.atlas" % name, ATLAS.format(w=PAGE_WIDTH, x=8 * SKELETONS.index(name) + 2))
+    write("game/skeleton/sample/%s.atlas" % name,
+          kit.PANEL_ATLAS.format(page="sample.png", w=PAGE_WIDTH, x=8 * SKELETONS.index(name) + 2))
 
 
 def skeleton_path(name):
@@ -229,50 +188,34 @@ picture("game/p034_finish/win.png", 220, 80, (250, 200, 0, 255))
 # for the two loading screens of the mini-games.
 
 
-def pos(x, y):
-    return {"X": x, "Y": y}
-
-
 def n_spine(name, skel, x, y, z=0):
-    return {"ctype": "TQSpineObjectData", "Name": name, "Position": pos(x, y), "ZOrder": z, "AutoPlay": False,
-            "JsonFile": {"Type": "Normal", "Path": skeleton_path(skel)}}
+    return node("TQSpineObjectData", name, x, y, ZOrder=z, AutoPlay=False, JsonFile=kit.file_data(skeleton_path(skel)))
 
 
 def n_sprite(name, path, x, y, z=0, children=None, visible=True):
-    node = {"ctype": "SpriteObjectData", "Name": name, "Position": pos(x, y), "ZOrder": z,
-            "AnchorPoint": {"ScaleX": 0.5, "ScaleY": 0.5}, "FileData": {"Type": "Normal", "Path": path}}
-    if children:
-        node["Children"] = children
-    if not visible:
-        node["VisibleForFrame"] = False
-    return node
+    # Children before the hidden flag: the order this park's files have always had.
+    n = node("SpriteObjectData", name, x, y, ZOrder=z, AnchorPoint=kit.scale(0.5, 0.5), FileData=kit.file_data(path),
+             **shown(children=children))
+    return n | shown(visible)
 
 
 def n_text(name, text, x, y, size=30, colour=(60, 40, 20)):
-    return {"ctype": "TextObjectData", "Name": name, "Position": pos(x, y), "FontSize": size, "LabelText": text,
-            "AnchorPoint": {"ScaleX": 0.5, "ScaleY": 0.5},
-            "CColor": {"R": colour[0], "G": colour[1], "B": colour[2]}}
+    return kit.text(name, x, y, text, size, AnchorPoint=kit.scale(0.5, 0.5),
+                    CColor={"R": colour[0], "G": colour[1], "B": colour[2]})
 
 
 def n_button(name, path, x, y, label, z=0):
-    file_data = {"Type": "Normal", "Path": path}
-    return {"ctype": "ButtonObjectData", "Name": name, "Position": pos(x, y), "ZOrder": z,
-            "AnchorPoint": {"ScaleX": 0.5, "ScaleY": 0.5}, "Size": pos(150, 80),
-            "NormalFileData": file_data, "PressedFileData": file_data, "ButtonText": label, "FontSize": 30}
+    file_data = kit.file_data(path)
+    return node("ButtonObjectData", name, x, y, ZOrder=z, AnchorPoint=kit.scale(0.5, 0.5), Size=pos(150, 80),
+                NormalFileData=file_data, PressedFileData=file_data, ButtonText=label, FontSize=30)
 
 
 def n_layer(name, x, y, children=(), z=0, size=(0, 0), visible=True):
-    node = {"ctype": "PanelObjectData", "Name": name, "Position": pos(x, y), "ZOrder": z, "Size": pos(*size),
-            "Children": list(children)}
-    if not visible:
-        node["VisibleForFrame"] = False
-    return node
+    return node("PanelObjectData", name, x, y, ZOrder=z, Size=pos(*size), Children=list(children), **shown(visible))
 
 
 def layout2x(children):
-    return json.dumps({"Content": {"Content": {"ObjectData": {
-        "ctype": "GameLayerObjectData", "Name": "Layer", "Size": pos(WIDTH, HEIGHT), "Children": children}}}},
-        indent=1)
+    return json.dumps(kit.layout(children, (WIDTH, HEIGHT)), indent=1)
 
 
 def w_options(classname, name, x, y, z=0, **more):
@@ -395,7 +338,7 @@ def spine(base, width, height, colour, animations, origin="centre", bones=(), bo
     boxes on the root bone in skeleton units. skins: extra skin names (empty skins)."""
     y0 = 0 if origin == "feet" else -height / 2
     page = os.path.basename(base) + ".png"
-    write(base + ".png", png(4, 4, lambda x, y: colour), "wb")
+    write(base + ".png", png(4, 4, lambda x, y: colour))
     slots = [{"name": "panel", "bone": "root", "attachment": "panel"}]
     skin = {"panel": {"panel": {"x": 0, "y": y0 + height / 2, "width": width, "height": height}}}
     for slot, (bx0, by0, bx1, by1) in (boxes or {}).items():
@@ -439,31 +382,25 @@ def whole(width, height, y0=None):
 
 def n_node(name, x, y, children=()):
     """A plain named point (the road positions and other anchors)."""
-    return {"ctype": "SingleNodeObjectData", "Name": name, "Position": pos(x, y), "Children": list(children)}
+    return node("SingleNodeObjectData", name, x, y, Children=list(children))
 
 
 def n_colour(name, x, y, width, height, colour, children=(), anchor=(0, 0), visible=True, scale=None):
-    node = n_layer(name, x, y, children, size=(width, height), visible=visible)
-    node.update({"ComboBoxIndex": 1, "SingleColor": {"R": colour[0], "G": colour[1], "B": colour[2]},
-                 "BackColorAlpha": colour[3] if len(colour) > 3 else 255,
-                 "AnchorPoint": {"ScaleX": anchor[0], "ScaleY": anchor[1]}})
+    n = n_layer(name, x, y, children, size=(width, height), visible=visible)
+    n.update({"ComboBoxIndex": 1, "SingleColor": {"R": colour[0], "G": colour[1], "B": colour[2]},
+              "BackColorAlpha": colour[3] if len(colour) > 3 else 255, "AnchorPoint": kit.scale(*anchor)})
     if scale:
-        node["Scale"] = {"ScaleX": scale[0], "ScaleY": scale[1]}
-    return node
+        n["Scale"] = kit.scale(*scale)
+    return n
 
 
 def n_spine_at(name, base, x, y, children=None):
-    node = {"ctype": "TQSpineObjectData", "Name": name, "Position": pos(x, y), "AutoPlay": False,
-            "JsonFile": {"Type": "Normal", "Path": base + ".json"}}
-    if children:
-        node["Children"] = children
-    return node
+    return kit.spine(name, base + ".json", x, y, **shown(children=children))
 
 
 def n_scroll(name, x, y, width, height, children, vertical=False):
-    return {"ctype": "ScrollViewObjectData", "Name": name, "Position": pos(x, y), "Size": pos(width, height),
-            "ClipAble": True, "ScrollDirectionType": "Vertical" if vertical else "Horizontal",
-            "Children": list(children)}
+    return node("ScrollViewObjectData", name, x, y, Size=pos(width, height), ClipAble=True,
+                ScrollDirectionType="Vertical" if vertical else "Horizontal", Children=list(children))
 
 
 # --- the park hub --------------------------------------------------------------------------------
@@ -760,7 +697,7 @@ write("game/json/p032_toys.json", layout2x([
 # Every scene base has the photo preview: a frame over the captured scene and a white flash.
 
 write("snapshotBg.png", png(900, 560, lambda x, y: (255, 255, 255, 255) if min(x, y, 899 - x, 559 - y) < 12
-                            else (0, 0, 0, 0)), "wb")
+                            else (0, 0, 0, 0)))
 picture("snapshotEffect.png", 16, 16, (255, 255, 255, 255), (255, 255, 255, 255))
 
 # --- the stand-in mini-game ------------------------------------------------------------------------

@@ -1,48 +1,23 @@
 #!/usr/bin/env python3
 """Writes the game core's test fixtures into this folder (the outputs are committed; the
-build never runs this). Only the standard library: PNGs are written by hand."""
+build never runs this). Only the standard library: PNGs are written by hand (fixturekit.py, one folder up)."""
+import json
 import os
-import struct
-import zlib
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ among the committed outputs
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import fixturekit as kit  # noqa: E402
+from fixturekit import node, png, pos, solid  # noqa: E402
 
-
-def write(name, data, mode="w"):
-    path = os.path.join(HERE, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, mode) as f:
-        f.write(data)
-
-
-def png(width, height, pixel, alpha=True):
-    """pixel(x, y) -> (r, g, b, a), y from the top; RGB files drop a."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            p = pixel(x, y)
-            raw.extend(p if alpha else p[:3])
-
-    def chunk(tag, body):
-        c = struct.pack(">I", len(body)) + tag + body
-        return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    colour_type = 6 if alpha else 2
-    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw))) +
-            chunk(b"IEND", b""))
-
-
-def solid(colour):
-    return lambda x, y: colour
+write = kit.writer(__file__)
 
 
 # Pictures of the presets and the arrow.
-write("base/none.png", png(2, 2, solid((0, 0, 0, 0))), "wb")
-write("arrow.png", png(32, 16, solid((255, 200, 0, 255))), "wb")
-write("star.png", png(16, 16, solid((255, 255, 0, 255))), "wb")
-write("star_blink.png", png(24, 24, solid((255, 255, 255, 255))), "wb")
+write("base/none.png", png(2, 2, solid((0, 0, 0, 0))))
+write("arrow.png", png(32, 16, solid((255, 200, 0, 255))))
+write("star.png", png(16, 16, solid((255, 255, 0, 255))))
+write("star_blink.png", png(24, 24, solid((255, 255, 255, 255))))
 
 
 # Pixel hit tests: 8 x 4, rows from the top. Left half transparent, right half opaque black,
@@ -55,39 +30,18 @@ def hits(x, y):
     return (0, 0, 0, 255)
 
 
-write("pixels.png", png(8, 4, hits), "wb")
-write("pixels_rgb.png", png(8, 4, lambda x, y: (0, 0, 0, 255) if x < 4 else (255, 255, 255, 255), alpha=False), "wb")
+write("pixels.png", png(8, 4, hits))
+write("pixels_rgb.png", png(8, 4, lambda x, y: (0, 0, 0, 255) if x < 4 else (255, 255, 255, 255), alpha=False))
 
 # A particle list whose sound key has a row ("Effect:change01") and one whose has none.
-write("particles/spark.png", png(4, 4, solid((255, 255, 255, 255))), "wb")
-PARTICLE = """<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>maxParticles</key><integer>10</integer>
-	<key>duration</key><real>0.2</real>
-	<key>particleLifespan</key><real>0.2</real>
-	<key>particleLifespanVariance</key><real>0</real>
-	<key>emitterType</key><integer>0</integer>
-	<key>speed</key><real>10</real>
-	<key>startParticleSize</key><real>4</real>
-	<key>finishParticleSize</key><real>4</real>
-	<key>startColorRed</key><real>1</real>
-	<key>startColorGreen</key><real>1</real>
-	<key>startColorBlue</key><real>1</real>
-	<key>startColorAlpha</key><real>1</real>
-	<key>blendFuncSource</key><integer>770</integer>
-	<key>blendFuncDestination</key><integer>771</integer>
-	<key>textureFileName</key><string>spark.png</string>
-</dict>
-</plist>
-"""
+write("particles/spark.png", png(4, 4, solid((255, 255, 255, 255))))
+PARTICLE = kit.quiet_particles(count=10)
 write("particles/change01.plist", PARTICLE)
 write("particles/quiet01.plist", PARTICLE)
 write("particles/broken.plist", "<plist><dict><key>maxParticles</key>")
 
 # The score font: "+" and "1" only.
-write("fonts/num.png", png(16, 8, solid((255, 255, 255, 255))), "wb")
+write("fonts/num.png", png(16, 8, solid((255, 255, 255, 255))))
 write("fonts/num.fnt", """info face="Num" size=8 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1
 common lineHeight=8 base=7 scaleW=16 scaleH=8 pages=1 packed=0
 page id=0 file="num.png"
@@ -99,7 +53,6 @@ char id=49 x=8 y=0 width=4 height=8 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=1
 
 # ---- The heroine and the thought bubble: layouts of the newer format, skeletons in JSON
 # with one-page atlases, and the part pictures of every clothing category.
-import json
 
 
 def region_atlas(page, names, size=8):
@@ -136,7 +89,7 @@ poppy = {
 }
 write("game/skeleton/poppy.json", json.dumps(poppy, indent=1))
 write("game/skeleton/poppy.atlas", region_atlas("poppy.png", [s for s, _ in POPPY_SLOTS] + ["toudinh_front"]))
-write("game/skeleton/poppy.png", png(64, 64, solid((200, 120, 160, 255))), "wb")
+write("game/skeleton/poppy.png", png(64, 64, solid((200, 120, 160, 255))))
 
 bubble = {
     "skeleton": {"hash": "bubble", "spine": "3.8.99", "x": -40, "y": 0, "width": 80, "height": 80},
@@ -153,24 +106,19 @@ bubble = {
 }
 write("game/skeleton/bubble.json", json.dumps(bubble, indent=1))
 write("game/skeleton/bubble.atlas", region_atlas("bubble.png", ["cloud"]))
-write("game/skeleton/bubble.png", png(64, 64, solid((255, 255, 255, 255))), "wb")
+write("game/skeleton/bubble.png", png(64, 64, solid((255, 255, 255, 255))))
 
 
 def spine(name, path, x, y, **more):
-    node = {"ctype": "TQSpineObjectData", "Name": name, "Position": {"X": x, "Y": y},
-            "JsonFile": {"Type": "Normal", "Path": path}, "AutoPlay": False}
-    node.update(more)
-    return node
+    return node("TQSpineObjectData", name, x, y, JsonFile=kit.file_data(path), AutoPlay=False, **more)
 
 
 def layer(name, x, y, scale_x=1, scale_y=1):
-    return {"ctype": "LayerObjectData", "Name": name, "Position": {"X": x, "Y": y},
-            "Scale": {"ScaleX": scale_x, "ScaleY": scale_y}, "Size": {"X": 10, "Y": 10}}
+    return node("LayerObjectData", name, x, y, Scale=kit.scale(scale_x, scale_y), Size=pos(10, 10))
 
 
 def layout(size, children):
-    return {"Content": {"Content": {"ObjectData": {
-        "ctype": "GameLayerObjectData", "Name": "Layer", "Size": {"X": size[0], "Y": size[1]}, "Children": children}}}}
+    return kit.layout(children, size)
 
 
 write("game/json/poppy.json", json.dumps(layout((200, 300), [
@@ -192,6 +140,6 @@ PARTS = {"cloth": CLOTH, "hat": ["hat%02d_hat" % i for i in range(10)],
 PART_PNG = png(8, 8, solid((90, 160, 220, 255)))
 for category, names in PARTS.items():
     for name in names:
-        write("game/p016_cloth/%s/image/%s.png" % (category, name), PART_PNG, "wb")
+        write("game/p016_cloth/%s/image/%s.png" % (category, name), PART_PNG)
     for i in range(1, 10):
-        write("game/p016_cloth/%s/icon/%s0%d.png" % (category, category, i), png(12, 12, solid((255, 0, 0, 255))), "wb")
+        write("game/p016_cloth/%s/icon/%s0%d.png" % (category, category, i), png(12, 12, solid((255, 0, 0, 255))))

@@ -1,39 +1,24 @@
 #!/usr/bin/env python3
 """Writes the node tests' fixtures into this folder (the outputs are committed; the build never
-runs this). Only the standard library: PNGs are written by hand, particle pictures embedded as
-gzip+base64, tile layers as CSV, base64, zlib and gzip."""
+runs this). Only the standard library: PNGs are written by hand (../fixturekit.py), particle
+pictures embedded as gzip+base64, tile layers as CSV, base64, zlib and gzip."""
 import base64
 import gzip
 import os
 import struct
+import sys
 import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ among the committed outputs
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import fixturekit as kit  # noqa: E402
+from fixturekit import png  # noqa: E402
 
-
-def write(name, data, mode="w"):
-    with open(os.path.join(HERE, name), mode) as f:
-        f.write(data)
-
-
-def png(width, height, pixel):
-    """RGBA PNG; pixel(x, y) -> (r, g, b, a), y from the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(tag, body):
-        c = struct.pack(">I", len(body)) + tag + body
-        return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
+write = kit.writer(__file__)
 
 
 # --- Bitmap font: 64x32 page; glyph cells are opaque white boxes. ---
-write("font.png", png(64, 32, lambda x, y: (255, 255, 255, 255) if y < 12 and x < 40 else (0, 0, 0, 0)), "wb")
+write("font.png", png(64, 32, lambda x, y: (255, 255, 255, 255) if y < 12 and x < 40 else (0, 0, 0, 0)))
 write("font.fnt", """info face="Boxes" size=16 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1
 common lineHeight=16 base=12 scaleW=64 scaleH=32 pages=1 packed=0
 page id=0 file="font.png"
@@ -50,11 +35,11 @@ write("font_nocommon.fnt", 'info face="x" size=16\npage id=0 file="font.png"\nch
 write("font_badpage.fnt", 'common lineHeight=16 base=12\npage id=0 file="font.png"\nchar id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=8 page=3\n')
 write("font_badnumber.fnt", 'common lineHeight=16 base=12\npage id=0 file="font.png"\nchar id=65 x=zero y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=8 page=0\n')
 write("font_nopicture.fnt", 'common lineHeight=16 base=12\npage id=0 file="missing.png"\nchar id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=8 page=0\n')
-write("font_binary.fnt", b"BMF\x03\x01\x02\x03", "wb")
+write("font_binary.fnt", b"BMF\x03\x01\x02\x03")
 
 # --- Tile maps: a 2x2 sheet of 64x32 tiles in red, green, blue and yellow. ---
 COLOURS = [(255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255), (255, 255, 0, 255)]
-write("tiles.png", png(128, 64, lambda x, y: COLOURS[(y // 32) * 2 + x // 64]), "wb")
+write("tiles.png", png(128, 64, lambda x, y: COLOURS[(y // 32) * 2 + x // 64]))
 
 W, H = 4, 3
 # moveLayer: tile numbers row by row from the top; 0 = none. Tile 2 of the top row is flipped.
@@ -149,7 +134,7 @@ for name, text in BAD_TMX.items():
 
 # --- Particles: an 8x8 white dot embedded as gzip+base64 PNG, and one named by file. ---
 dot = png(8, 8, lambda x, y: (255, 255, 255, 255))
-write("spark.png", png(4, 4, lambda x, y: (255, 128, 0, 255)), "wb")
+write("spark.png", png(4, 4, lambda x, y: (255, 128, 0, 255)))
 
 
 def plist(entries):
@@ -204,10 +189,10 @@ write("bad_garbage.plist", "<plist><dict><key>maxParticles</key><integer>3</int"
 NINE = [[(255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255)],
         [(255, 255, 0, 255), (255, 255, 255, 255), (0, 255, 255, 255)],
         [(255, 0, 255, 255), (128, 128, 128, 255), (0, 0, 0, 255)]]
-write("nine.png", png(30, 30, lambda x, y: NINE[y // 10][x // 10]), "wb")
+write("nine.png", png(30, 30, lambda x, y: NINE[y // 10][x // 10]))
 
 # --- Progress bar picture: 20x10, opaque red. ---
-write("bar.png", png(20, 10, lambda x, y: (255, 0, 0, 255)), "wb")
+write("bar.png", png(20, 10, lambda x, y: (255, 0, 0, 255)))
 
 # --- 3D models: a unit cube in two parts (top face apart), and broken ones. ---
 write("cube.obj", """# a 2 x 2 x 2 cube around the origin

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the achievements dialog's test fixtures into this folder, which its tests put first
 in the search paths (the outputs are committed; the build never runs this). Only the standard
-library: PNGs are written by hand.
+library: PNGs are written by hand (tests/assets/fixturekit.py).
 
   game/json/p033_achieve_01.json  the dialog: button "close", vertical scroll layer "achieves"
                                   with 33 rows "achieve_1".."achieve_33" and their parts
@@ -12,31 +12,17 @@ library: PNGs are written by hand.
 """
 import json
 import os
-import struct
-import zlib
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ among the committed outputs
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import fixturekit as kit  # noqa: E402
+from fixturekit import button, png, pos, sprite, text as label  # noqa: E402
+
+write = kit.writer(__file__)
 ROWS = 33
 ROW_HEIGHT = 110
 LIST_SIZE = (800, 480)
-
-
-def write(name, data):
-    path = os.path.join(HERE, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb" if isinstance(data, bytes) else "w") as f:
-        f.write(data)
-
-
-def png(width, height, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba) * width for _ in range(height))
-
-    def chunk(tag, body):
-        c = struct.pack(">I", len(body)) + tag + body
-        return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
 
 
 # --- Pictures: a colour per role, so a screenshot tells them apart ---
@@ -53,73 +39,25 @@ write("game/UI/heart.png", png(40, 40, (255, 0, 0, 255)))
 
 # --- The counter's particles: short and quiet ---
 write("particles/spark.png", png(4, 4, (255, 255, 255, 255)))
-write("particles/heart01.plist", """<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>maxParticles</key><integer>4</integer>
-	<key>duration</key><real>0.2</real>
-	<key>particleLifespan</key><real>0.2</real>
-	<key>particleLifespanVariance</key><real>0</real>
-	<key>emitterType</key><integer>0</integer>
-	<key>speed</key><real>10</real>
-	<key>startParticleSize</key><real>4</real>
-	<key>finishParticleSize</key><real>4</real>
-	<key>startColorRed</key><real>1</real>
-	<key>startColorGreen</key><real>1</real>
-	<key>startColorBlue</key><real>1</real>
-	<key>startColorAlpha</key><real>1</real>
-	<key>blendFuncSource</key><integer>770</integer>
-	<key>blendFuncDestination</key><integer>771</integer>
-	<key>textureFileName</key><string>spark.png</string>
-</dict>
-</plist>
-""")
+write("particles/heart01.plist", kit.quiet_particles())
 
 
 # --- Layout nodes (newer format) ---
-def pos(x, y):
-    return {"X": x, "Y": y}
-
-
 def layout(name, children, size):
-    data = {"ID": f"hand-written fixture: {name}", "Content": {"Content": {"ObjectData": {
-        "ctype": "GameLayerObjectData", "Name": "Layer", "Size": pos(*size), "Children": children}}}}
-    write(f"{name}.json", json.dumps(data, indent=1) + "\n")
+    write(f"{name}.json", json.dumps(kit.layout(children, size, id=f"hand-written fixture: {name}"), indent=1) + "\n")
 
 
 def panel(name, x, y, size, children=None):
-    node = {"ctype": "PanelObjectData", "Name": name, "Position": pos(x, y), "Size": pos(*size)}
-    if children:
-        node["Children"] = children
-    return node
-
-
-def sprite(name, x, y, file, children=None):
-    node = {"ctype": "SpriteObjectData", "Name": name, "Position": pos(x, y),
-            "FileData": {"Type": "Normal", "Path": file}}
-    if children:
-        node["Children"] = children
-    return node
-
-
-def label(name, x, y, text=""):
-    return {"ctype": "TextObjectData", "Name": name, "Position": pos(x, y), "FontSize": 20, "LabelText": text}
-
-
-def button(name, x, y, file):
-    return {"ctype": "ButtonObjectData", "Name": name, "Position": pos(x, y),
-            "NormalFileData": {"Type": "Normal", "Path": file}}
+    return kit.panel(name, x, y, size, **kit.shown(children=children))
 
 
 def spine(name, file, x, y):
-    return {"ctype": "TQSpineObjectData", "Name": name, "Position": pos(x, y), "AutoPlay": False,
-            "JsonFile": {"Type": "Normal", "Path": f"game/skeleton/{file}.json"}}
+    return kit.spine(name, f"game/skeleton/{file}.json", x, y)
 
 
 def scroll(name, x, y, size, children):
-    return {"ctype": "ScrollViewObjectData", "Name": name, "Position": pos(x, y), "Size": pos(*size),
-            "ScrollDirectionType": "Vertical", "ClipAble": True, "Children": children}
+    return kit.node("ScrollViewObjectData", name, x, y, Size=pos(*size), ScrollDirectionType="Vertical",
+                    ClipAble=True, Children=children)
 
 
 def row(i, parts=True):
@@ -156,33 +94,13 @@ layout("game/json/p033_test_hud", [sprite("heart", 60, 720, "game/UI/heart.png")
 
 # --- The banner popup's skeleton: one region, "anidown" then "aniIdle" ---
 def skeleton(name, animations):
+    data, atlas = kit.part_skeleton(name, animations)
     write(f"game/skeleton/{name}.png", png(16, 16, (255, 255, 255, 255)))
-    write(f"game/skeleton/{name}.atlas", f"""
-{name}.png
-size: 16, 16
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-part
-  rotate: false
-  xy: 0, 0
-  size: 16, 16
-  orig: 16, 16
-  offset: 0, 0
-  index: -1
-""")
-    data = {
-        "skeleton": {"hash": name, "spine": "3.8.99", "width": 16, "height": 16},
-        "bones": [{"name": "root"}, {"name": "move", "parent": "root"}],
-        "slots": [{"name": "part", "bone": "move", "attachment": "part"}],
-        "skins": {"default": {"part": {"part": {"width": 16, "height": 16}}}},
-        "animations": {anim: {"bones": {"move": {"rotate": [{"angle": 0}, {"time": length, "angle": 10}]}}}
-                       for anim, length in animations.items()},
-    }
+    write(f"game/skeleton/{name}.atlas", atlas)
     write(f"game/skeleton/{name}.json", json.dumps(data, indent=1) + "\n")
 
 
-skeleton("p033_achieve", {"anidown": 0.5, "aniIdle": 1.0})
+skeleton("p033_achieve", {"anidown": (0.5, None), "aniIdle": (1.0, None)})
 layout("game/json/p033_achieve_2", [
     spine("achieve", "p033_achieve", 300, 100),
     panel("touchLayer", 0, 0, (600, 200)),

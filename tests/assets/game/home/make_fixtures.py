@@ -1,40 +1,21 @@
 #!/usr/bin/env python3
 """Writes the home screen's test fixtures into this folder, which tests use as the resource
-root (the outputs are committed; the build never runs this). Only the standard library."""
+root (the outputs are committed; the build never runs this). Only the standard library, with
+the generators' shared tests/assets/fixturekit.py."""
 import json
 import os
-import struct
-import zlib
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ among the committed outputs
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import fixturekit as kit  # noqa: E402
+from fixturekit import node, solid  # noqa: E402
 
-
-def write(name, data, mode="w"):
-    path = os.path.join(HERE, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, mode) as f:
-        f.write(data)
+write = kit.writer(__file__)
 
 
 def png(width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a), y from the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(tag, body):
-        c = struct.pack(">I", len(body)) + tag + body
-        return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-            chunk(b"IEND", b""))
-
-
-def solid(colour):
-    return lambda x, y: colour
+    return kit.png(width, height, pixel, level=9)
 
 
 # One page of 8 x 8 colour squares; each skeleton's "panel" region is the middle of one.
@@ -48,21 +29,7 @@ COLOURS = {
 }
 NAMES = list(COLOURS)
 write("game/skeleton/home/home.png",
-      png(8 * len(NAMES), 8, lambda x, y: COLOURS[NAMES[x // 8]]), "wb")
-
-ATLAS = """home.png
-size: {w}, 8
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-panel
-  rotate: false
-  xy: {x}, 2
-  size: 4, 4
-  orig: 4, 4
-  offset: 0, 0
-  index: -1
-"""
+      png(8 * len(NAMES), 8, lambda x, y: COLOURS[NAMES[x // 8]]))
 
 
 def animation(move):
@@ -70,26 +37,16 @@ def animation(move):
 
 
 def skeleton(name, width, height, animations, ribbons=False):
-    bones = [{"name": "root"}]
+    bones = []
     if ribbons:
-        bones += [{"name": "caidai1", "parent": "root", "x": -width / 2, "y": height / 2, "rotation": 20},
-                  {"name": "caidai2", "parent": "root", "x": width / 2, "y": height / 2, "rotation": -20}]
-    half_w, half_h = width / 2, height / 2
-    data = {
-        "skeleton": {"hash": name, "spine": "3.8.99", "x": -half_w, "y": -half_h, "width": width, "height": height},
-        "bones": bones,
-        "slots": [{"name": "panel", "bone": "root", "attachment": "panel"},
-                  {"name": "box", "bone": "root", "attachment": "box"}],
-        "skins": {"default": {
-            "panel": {"panel": {"width": width, "height": height}},
-            # The tap area of the parents' corner: the left half of the panel.
-            "box": {"box": {"type": "boundingbox", "vertexCount": 4,
-                            "vertices": [-half_w, -half_h, 0, -half_h, 0, half_h, -half_w, half_h]}},
-        }},
-        "animations": {a: animation(4 if a == "aniIdle" else 0) for a in animations},
-    }
+        bones = [{"name": "caidai1", "parent": "root", "x": -width / 2, "y": height / 2, "rotation": 20},
+                 {"name": "caidai2", "parent": "root", "x": width / 2, "y": height / 2, "rotation": -20}]
+    # The tap area of the parents' corner ("box"): the left half of the panel.
+    data = kit.panel_skeleton(name, width, height, {a: animation(4 if a == "aniIdle" else 0) for a in animations},
+                              bones)
     write("game/skeleton/home/%s.json" % name, json.dumps(data, indent=1))
-    write("game/skeleton/home/%s.atlas" % name, ATLAS.format(w=8 * len(NAMES), x=8 * NAMES.index(name) + 2))
+    write("game/skeleton/home/%s.atlas" % name,
+          kit.PANEL_ATLAS.format(page="home.png", w=8 * len(NAMES), x=8 * NAMES.index(name) + 2))
 
 
 skeleton("sky", 1363, 768, ["animation01"])
@@ -100,54 +57,30 @@ skeleton("front", 1363, 120, ["animation01"])
 skeleton("parents", 200, 140, ["animation02", "aniIdle"])
 
 # Pictures: the start button, the health notice, the toolbar's buttons and the blank.
-write("game/p041_home/start.png", png(160, 80, solid((255, 140, 0, 255))), "wb")
-write("game/p041_home/notice.png", png(300, 24, solid((255, 255, 255, 255))), "wb")
-write("button/uiButton014.png", png(64, 64, solid((40, 200, 200, 255))), "wb")
-write("button/uiButton015.png", png(64, 64, solid((40, 120, 220, 255))), "wb")
-write("button/uiButton016.png", png(64, 64, solid((120, 120, 120, 255))), "wb")
-write("base/none.png", png(2, 2, solid((0, 0, 0, 0))), "wb")
+write("game/p041_home/start.png", png(160, 80, solid((255, 140, 0, 255))))
+write("game/p041_home/notice.png", png(300, 24, solid((255, 255, 255, 255))))
+write("button/uiButton014.png", png(64, 64, solid((40, 200, 200, 255))))
+write("button/uiButton015.png", png(64, 64, solid((40, 120, 220, 255))))
+write("button/uiButton016.png", png(64, 64, solid((120, 120, 120, 255))))
+write("base/none.png", png(2, 2, solid((0, 0, 0, 0))))
 
-write("particles/spark.png", png(4, 4, solid((255, 255, 255, 255))), "wb")
-PARTICLE = """<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>maxParticles</key><integer>10</integer>
-	<key>duration</key><real>0.3</real>
-	<key>particleLifespan</key><real>0.3</real>
-	<key>particleLifespanVariance</key><real>0</real>
-	<key>emitterType</key><integer>0</integer>
-	<key>speed</key><real>20</real>
-	<key>startParticleSize</key><real>6</real>
-	<key>finishParticleSize</key><real>6</real>
-	<key>startColorRed</key><real>1</real>
-	<key>startColorGreen</key><real>1</real>
-	<key>startColorBlue</key><real>1</real>
-	<key>startColorAlpha</key><real>1</real>
-	<key>blendFuncSource</key><integer>770</integer>
-	<key>blendFuncDestination</key><integer>771</integer>
-	<key>textureFileName</key><string>spark.png</string>
-</dict>
-</plist>
-"""
+write("particles/spark.png", png(4, 4, solid((255, 255, 255, 255))))
+PARTICLE = kit.quiet_particles(count=10, duration=0.3, lifespan=0.3, speed=20, size=6)
 for name in ("homeburst", "finish01", "finish02", "finish03"):
     write("particles/%s.plist" % name, PARTICLE)
 
 
 def spine_node(name, skeleton_name, x, y, z=0):
-    return {"ctype": "TQSpineObjectData", "Name": name, "Position": {"X": x, "Y": y}, "ZOrder": z,
-            "AutoPlay": False, "JsonFile": {"Type": "Normal", "Path": "game/skeleton/home/%s.json" % skeleton_name}}
+    return node("TQSpineObjectData", name, x, y, ZOrder=z, AutoPlay=False,
+                JsonFile=kit.file_data("game/skeleton/home/%s.json" % skeleton_name))
 
 
 def sprite_node(name, path, x, y, z=0):
-    return {"ctype": "SpriteObjectData", "Name": name, "Position": {"X": x, "Y": y}, "ZOrder": z,
-            "AnchorPoint": {"ScaleX": 0.5, "ScaleY": 0.5}, "FileData": {"Type": "Normal", "Path": path}}
+    return node("SpriteObjectData", name, x, y, ZOrder=z, AnchorPoint=kit.scale(0.5, 0.5), FileData=kit.file_data(path))
 
 
 def layout(children):
-    return json.dumps({"Content": {"Content": {"ObjectData": {
-        "ctype": "GameLayerObjectData", "Name": "Layer", "Size": {"X": 1363, "Y": 768}, "Children": children}}}},
-        indent=1)
+    return json.dumps(kit.layout(children), indent=1)
 
 
 write("game/json/p041_home.json", layout([

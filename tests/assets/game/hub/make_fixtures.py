@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the park hub's test fixtures into this folder, which the hub tests search first
-(the outputs are committed; the build never runs this). Only the standard library.
+(the outputs are committed; the build never runs this). Only the standard library, with the
+generators' shared tests/assets/fixturekit.py.
 
 What is here:
 - game/skeleton/map/npc/<model>/<model>side.*: the walking visitors (every model but
@@ -15,32 +16,18 @@ What is here:
 """
 import json
 import os
-import struct
-import zlib
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ among the committed outputs
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import fixturekit as kit  # noqa: E402
+from fixturekit import node, pos  # noqa: E402
 
-
-def write(name, data):
-    path = os.path.join(HERE, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb" if isinstance(data, bytes) else "w") as f:
-        f.write(data)
+write = kit.writer(__file__)
 
 
 def png(width, height, colour=(255, 255, 255, 255)):
-    raw = bytearray()
-    for _ in range(height):
-        raw.append(0)
-        for _ in range(width):
-            raw.extend(colour)
-
-    def chunk(tag, body):
-        c = struct.pack(">I", len(body)) + tag + body
-        return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b"")
+    return kit.png(width, height, colour)
 
 
 def atlas(page, region, size):
@@ -127,73 +114,41 @@ for n in range(1, 16):
 
 # --- The heroine's particles ---
 write("particles/spark.png", png(4, 4))
-PARTICLE = """<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>maxParticles</key><integer>4</integer>
-	<key>duration</key><real>0.5</real>
-	<key>particleLifespan</key><real>0.2</real>
-	<key>particleLifespanVariance</key><real>0</real>
-	<key>emitterType</key><integer>0</integer>
-	<key>speed</key><real>10</real>
-	<key>startParticleSize</key><real>4</real>
-	<key>finishParticleSize</key><real>4</real>
-	<key>startColorRed</key><real>1</real>
-	<key>startColorGreen</key><real>1</real>
-	<key>startColorBlue</key><real>1</real>
-	<key>startColorAlpha</key><real>1</real>
-	<key>blendFuncSource</key><integer>770</integer>
-	<key>blendFuncDestination</key><integer>771</integer>
-	<key>textureFileName</key><string>spark.png</string>
-</dict>
-</plist>
-"""
+PARTICLE = kit.quiet_particles(duration=0.5)
 for n in range(1, 5):
     write(f"particles/dressUp{n:02d}.plist", PARTICLE)
 
 
 # --- Layouts (newer format) ---
-def pos(x, y):
-    return {"X": x, "Y": y}
-
-
 def layout(name, children, folder=""):
-    data = {"ID": f"hand-written fixture: {name}", "Content": {"Content": {"ObjectData": {
-        "ctype": "GameLayerObjectData", "Name": "Layer", "Size": pos(1363, 768), "Children": children}}}}
+    data = kit.layout(children, id=f"hand-written fixture: {name}")
     write(f"{folder}game/json/{name}.json", json.dumps(data, indent=1) + "\n")
 
 
 def layer(name, x, y, size, children=(), anchor=(0, 0), scale=1.0):
-    return {"ctype": "LayerObjectData", "Name": name, "Position": pos(x, y), "Size": pos(*size),
-            "AnchorPoint": {"ScaleX": anchor[0], "ScaleY": anchor[1]}, "Scale": {"ScaleX": scale, "ScaleY": scale},
-            "Children": list(children)}
+    return node("LayerObjectData", name, x, y, Size=pos(*size), AnchorPoint=kit.scale(*anchor),
+                Scale=kit.scale(scale, scale), Children=list(children))
 
 
 def point(name, x, y):
-    return {"ctype": "SingleNodeObjectData", "Name": name, "Position": pos(x, y)}
+    return node("SingleNodeObjectData", name, x, y)
 
 
 def sprite(name, x, y, file, visible=True):
-    node = {"ctype": "SpriteObjectData", "Name": name, "Position": pos(x, y),
-            "AnchorPoint": {"ScaleX": 0.5, "ScaleY": 0.5}, "FileData": {"Type": "Normal", "Path": file}}
-    if not visible:
-        node["VisibleForFrame"] = False
-    return node
+    return node("SpriteObjectData", name, x, y, AnchorPoint=kit.scale(0.5, 0.5), FileData=kit.file_data(file),
+                **kit.shown(visible))
 
 
 def button(name, x, y, file):
-    return {"ctype": "ButtonObjectData", "Name": name, "Position": pos(x, y),
-            "AnchorPoint": {"ScaleX": 0.5, "ScaleY": 0.5}, "NormalFileData": {"Type": "Normal", "Path": file}}
+    return node("ButtonObjectData", name, x, y, AnchorPoint=kit.scale(0.5, 0.5), NormalFileData=kit.file_data(file))
 
 
 def label(name, x, y):
-    return {"ctype": "TextObjectData", "Name": name, "Position": pos(x, y), "FontSize": 20, "LabelText": "0"}
+    return kit.text(name, x, y, "0")
 
 
 def spine(name, file, x, y):
-    return {"ctype": "TQSpineObjectData", "Name": name, "Position": pos(x, y), "AutoPlay": False,
-            "JsonFile": {"Type": "Normal", "Path": f"game/skeleton/hub/{file}.json"}}
+    return kit.spine(name, f"game/skeleton/hub/{file}.json", x, y)
 
 
 # Road points in street-layer coordinates, roughly along the roads of the road table.

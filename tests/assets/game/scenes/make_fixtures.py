@@ -1,36 +1,22 @@
 #!/usr/bin/env python3
 """Writes the fixtures of the scene-switch, scene-base and result-dialog tests into this
 folder, which those tests use as their resource root (the outputs are committed; the build
-never runs this). Only the standard library: PNGs are written by hand."""
+never runs this). Only the standard library: PNGs are written by hand (tests/assets/fixturekit.py)."""
 import json
 import os
-import struct
-import zlib
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ among the committed outputs
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import fixturekit as kit  # noqa: E402
+from fixturekit import button  # noqa: E402
+
+write = kit.writer(__file__)
 MODELS = ["boy", "dragon", "alien", "primitive", "vampire", "wolf", "zombie"]
 
 
-def write(name, data):
-    path = os.path.join(HERE, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb" if isinstance(data, bytes) else "w") as f:
-        f.write(data)
-
-
 def png(width, height, colour=(255, 255, 255, 255)):
-    raw = bytearray()
-    for _ in range(height):
-        raw.append(0)
-        for _ in range(width):
-            raw.extend(colour)
-
-    def chunk(tag, body):
-        c = struct.pack(">I", len(body)) + tag + body
-        return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b"")
+    return kit.png(width, height, colour)
 
 
 # --- Pictures: sizes tell them apart where a test looks ---
@@ -58,63 +44,16 @@ for model in MODELS:
 
 # --- Particles: short, quiet systems ---
 write("particles/spark.png", png(4, 4))
-PARTICLE = """<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>maxParticles</key><integer>4</integer>
-	<key>duration</key><real>0.2</real>
-	<key>particleLifespan</key><real>0.2</real>
-	<key>particleLifespanVariance</key><real>0</real>
-	<key>emitterType</key><integer>0</integer>
-	<key>speed</key><real>10</real>
-	<key>startParticleSize</key><real>4</real>
-	<key>finishParticleSize</key><real>4</real>
-	<key>startColorRed</key><real>1</real>
-	<key>startColorGreen</key><real>1</real>
-	<key>startColorBlue</key><real>1</real>
-	<key>startColorAlpha</key><real>1</real>
-	<key>blendFuncSource</key><integer>770</integer>
-	<key>blendFuncDestination</key><integer>771</integer>
-	<key>textureFileName</key><string>spark.png</string>
-</dict>
-</plist>
-"""
+PARTICLE = kit.quiet_particles()
 for name in ["cheer1", "heart01", "heart02", "heart03", "finishleft", "finishright", "finishend"]:
     write(f"particles/{name}.plist", PARTICLE)
 
 
 # --- Skeletons: one region each, animations of the lengths the tests count on ---
 def skeleton(name, animations, events=None):
+    data, atlas = kit.part_skeleton(name, animations, events)
     write(f"game/skeleton/{name}.png", png(16, 16))
-    write(f"game/skeleton/{name}.atlas", f"""
-{name}.png
-size: 16, 16
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-part
-  rotate: false
-  xy: 0, 0
-  size: 16, 16
-  orig: 16, 16
-  offset: 0, 0
-  index: -1
-""")
-    data = {
-        "skeleton": {"hash": name, "spine": "3.8.99", "width": 16, "height": 16},
-        "bones": [{"name": "root"}, {"name": "move", "parent": "root"}],
-        "slots": [{"name": "part", "bone": "move", "attachment": "part"}],
-        "skins": {"default": {"part": {"part": {"width": 16, "height": 16}}}},
-        "animations": {},
-    }
-    if events:
-        data["events"] = {e: {} for e in events}
-    for anim, (length, keys) in animations.items():
-        body = {"bones": {"move": {"rotate": [{"angle": 0}, {"time": length, "angle": 10}]}}}
-        if keys:
-            body["events"] = [{"time": t, "name": e, "string": s} for t, e, s in keys]
-        data["animations"][anim] = body
+    write(f"game/skeleton/{name}.atlas", atlas)
     write(f"game/skeleton/{name}.json", json.dumps(data, indent=1) + "\n")
 
 
@@ -130,46 +69,25 @@ skeleton("p034_poppy", {"aniGo": (0.5, None), "aniAct": (0.5, None), "aniIdle": 
 
 
 # --- Layouts (newer format) ---
-def pos(x, y):
-    return {"X": x, "Y": y}
-
-
 def layout(name, children, size=(1363, 768), folder="game/json"):
-    data = {"ID": f"hand-written fixture: {name}", "Content": {"Content": {"ObjectData": {
-        "ctype": "GameLayerObjectData", "Name": "Layer", "Size": pos(*size), "Children": children}}}}
+    data = kit.layout(children, size, id=f"hand-written fixture: {name}")
     write(f"{folder}/{name}.json", json.dumps(data, indent=1) + "\n")
 
 
 def panel(name, x=0, y=0, children=None, visible=True, size=(10, 10)):
-    node = {"ctype": "PanelObjectData", "Name": name, "Position": pos(x, y), "Size": pos(*size)}
-    if not visible:
-        node["VisibleForFrame"] = False
-    if children:
-        node["Children"] = children
-    return node
+    return kit.panel(name, x, y, size, **kit.shown(visible, children))
 
 
 def sprite(name, x=0, y=0, file="heart.png", children=None, visible=True):
-    node = {"ctype": "SpriteObjectData", "Name": name, "Position": pos(x, y), "FileData": {"Type": "Normal", "Path": file}}
-    if not visible:
-        node["VisibleForFrame"] = False
-    if children:
-        node["Children"] = children
-    return node
+    return kit.sprite(name, x, y, file, **kit.shown(visible, children))
 
 
 def label(name, x=0, y=0):
-    return {"ctype": "TextObjectData", "Name": name, "Position": pos(x, y), "FontSize": 20, "LabelText": ""}
-
-
-def button(name, x, y, file):
-    return {"ctype": "ButtonObjectData", "Name": name, "Position": pos(x, y),
-            "NormalFileData": {"Type": "Normal", "Path": file}}
+    return kit.text(name, x, y)
 
 
 def spine(name, file, x, y):
-    return {"ctype": "TQSpineObjectData", "Name": name, "Position": pos(x, y), "AutoPlay": False,
-            "JsonFile": {"Type": "Normal", "Path": f"game/skeleton/{file}.json"}}
+    return kit.spine(name, f"game/skeleton/{file}.json", x, y)
 
 
 for n in ["01", "02", "03"]:

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the toy stage's test fixtures into this folder, which its tests search first (the
-outputs are committed; the build never runs this). Only the standard library.
+outputs are committed; the build never runs this). Only the standard library, with the
+generators' shared tests/assets/fixturekit.py.
 
 Geometry the tests count on (design units, 1363 x 768, y up):
 - "stageLayer" at (281.5, 250), 800 x 450, holding "bg" (800 x 450) at its origin;
@@ -14,40 +15,20 @@ The folder "bare/" holds a layout with only the stage, for the missing-parts tes
 """
 import json
 import os
-import struct
-import zlib
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ among the committed outputs
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import fixturekit as kit  # noqa: E402
+from fixturekit import node, pos, solid  # noqa: E402
+
+write = kit.writer(__file__)
 KINDS = list(range(110, 127)) + list(range(200, 215))
 STAGE_COLOURS = [(20, 40, 200, 255), (20, 160, 40, 255), (200, 180, 20, 255)]
 
 
-def write(name, data, mode="w"):
-    path = os.path.join(HERE, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, mode) as f:
-        f.write(data)
-
-
 def png(width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a), y from the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(tag, body):
-        c = struct.pack(">I", len(body)) + tag + body
-        return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-            chunk(b"IEND", b""))
-
-
-def solid(colour):
-    return lambda x, y: colour
+    return kit.png(width, height, pixel, level=9)
 
 
 def framed_square(colour):
@@ -62,52 +43,38 @@ def toy_colour(kind):
 
 # --- Pictures ---
 for kind in KINDS:
-    write(f"game/p011_catch/items/item{kind}.png", png(60, 60, framed_square(toy_colour(kind))), "wb")
-    write(f"game/p032_toys/shadows/item{kind}_shadow.png", png(60, 60, framed_square((80, 80, 80, 255))), "wb")
+    write(f"game/p011_catch/items/item{kind}.png", png(60, 60, framed_square(toy_colour(kind))))
+    write(f"game/p032_toys/shadows/item{kind}_shadow.png", png(60, 60, framed_square((80, 80, 80, 255))))
 for n, colour in enumerate(STAGE_COLOURS, start=1):
-    write(f"game/p032_toys/bg/ref_{n}.png", png(800, 450, solid(colour)), "wb")
-write("game/p032_toys/board.png", png(64, 20, solid((120, 80, 40, 255))), "wb")
-write("game/p032_toys/numBg.png", png(24, 24, solid((255, 255, 255, 255))), "wb")
-write("game/p032_toys/next.png", png(80, 60, solid((0, 200, 0, 255))), "wb")
-write("game/p032_toys/catch.png", png(80, 60, solid((0, 0, 200, 255))), "wb")
-write("game/p032_toys/box.png", png(100, 100, lambda x, y: (255, 255, 255, 60)), "wb")
-write("game/p032_toys/scaleBtn.png", png(40, 40, solid((0, 160, 255, 255))), "wb")
-write("game/p032_toys/closeBtn.png", png(40, 40, solid((255, 60, 60, 255))), "wb")
-write("game/p032_toys/edgeH.png", png(1, 4, solid((255, 255, 255, 255))), "wb")
-write("game/p032_toys/edgeV.png", png(4, 1, solid((255, 255, 255, 255))), "wb")
-write("button/camera.png", png(70, 70, solid((250, 250, 250, 255))), "wb")
-write("appIcon.png", png(40, 40, solid((255, 0, 255, 255))), "wb")
+    write(f"game/p032_toys/bg/ref_{n}.png", png(800, 450, solid(colour)))
+write("game/p032_toys/board.png", png(64, 20, solid((120, 80, 40, 255))))
+write("game/p032_toys/numBg.png", png(24, 24, solid((255, 255, 255, 255))))
+write("game/p032_toys/next.png", png(80, 60, solid((0, 200, 0, 255))))
+write("game/p032_toys/catch.png", png(80, 60, solid((0, 0, 200, 255))))
+write("game/p032_toys/box.png", png(100, 100, lambda x, y: (255, 255, 255, 60)))
+write("game/p032_toys/scaleBtn.png", png(40, 40, solid((0, 160, 255, 255))))
+write("game/p032_toys/closeBtn.png", png(40, 40, solid((255, 60, 60, 255))))
+write("game/p032_toys/edgeH.png", png(1, 4, solid((255, 255, 255, 255))))
+write("game/p032_toys/edgeV.png", png(4, 1, solid((255, 255, 255, 255))))
+write("button/camera.png", png(70, 70, solid((250, 250, 250, 255))))
+write("appIcon.png", png(40, 40, solid((255, 0, 255, 255))))
 
 
 # --- The layout (newer format) ---
-def pos(x, y):
-    return {"X": x, "Y": y}
-
-
-def node(ctype, name, x=0, y=0, **extra):
-    n = {"ctype": ctype, "Name": name, "Position": pos(x, y)}
-    n.update(extra)
-    return n
-
-
 def sprite(name, x, y, file, anchor=(0.5, 0.5), **extra):
-    return node("SpriteObjectData", name, x, y, FileData={"Type": "Normal", "Path": file},
-                AnchorPoint={"ScaleX": anchor[0], "ScaleY": anchor[1]}, **extra)
+    return kit.sprite(name, x, y, file, AnchorPoint=kit.scale(*anchor), **extra)
 
 
 def button(name, x, y, file):
-    return node("ButtonObjectData", name, x, y, NormalFileData={"Type": "Normal", "Path": file},
-                AnchorPoint={"ScaleX": 0.5, "ScaleY": 0.5})
+    return kit.button(name, x, y, file, AnchorPoint=kit.scale(0.5, 0.5))
 
 
 def panel(name, x, y, size, children=(), **extra):
-    return node("PanelObjectData", name, x, y, Size=pos(*size), Children=list(children), **extra)
+    return kit.panel(name, x, y, size, Children=list(children), **extra)
 
 
 def layout(file, children):
-    data = {"ID": "hand-written fixture: toy stage", "Content": {"Content": {"ObjectData": {
-        "ctype": "GameLayerObjectData", "Name": "Layer", "Size": pos(1363, 768), "Children": children}}}}
-    write(file, json.dumps(data, indent=1) + "\n")
+    write(file, json.dumps(kit.layout(children, id="hand-written fixture: toy stage"), indent=1) + "\n")
 
 
 def stage():
@@ -119,7 +86,7 @@ shelf_panels = []
 for n in range(1, 33):
     shelf_panels.append(panel(f"Panel_{n}", 10 + 140 * (n - 1), 10, (120, 150), [
         sprite("toyNumBg", 105, 15, "game/p032_toys/numBg.png"),
-        node("TextObjectData", "toyNum", 105, 15, FontSize=16, LabelText="?"),
+        kit.text("toyNum", 105, 15, "?", 16),
     ]))
 
 frame = panel("scaleBoxLayer", 0, 0, (0, 0), [
