@@ -17,6 +17,7 @@
 #include "engine/platform/HeadlessView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "bench/BenchView.h"
 #include "framework/LayoutDocument1x.h"
 #include "framework/LayoutDocument2x.h"
 #include "framework/LayoutJson.h"
@@ -97,15 +98,7 @@ std::string older() {
 struct World {
   std::string folder;
   World() {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    Clock::setVirtual(true, 0);
-    Director* d = Director::getInstance();
-    d->reset();
-    GLView* view = HeadlessGLView::create(Size(1363, 768));
-    if (!view) view = HeadlessView::create(Size(1363, 768));
-    d->setOpenGLView(view);
-    d->runWithScene(Scene::create());
+    bench::setUpView(true);
     char pattern[] = "/tmp/bench_layout_XXXXXX";
     folder = std::string(mkdtemp(pattern)) + "/";
     std::ofstream(folder + "v2.json") << newer();

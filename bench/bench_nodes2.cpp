@@ -20,6 +20,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "bench/BenchView.h"
 
 using namespace engine;
 
@@ -27,19 +28,6 @@ namespace {
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::string asset(const char* name) { return std::string(PARK_TEST_ASSETS "/nodes2/") + name; }
-
-bool setUpView() {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("EGL_PLATFORM", "surfaceless", 0);
-  Director* d = Director::getInstance();
-  d->reset();
-  Clock::setVirtual(true, 0);
-  HeadlessGLView* view = HeadlessGLView::create(Size(1363, 768));
-  if (!view) return false;
-  d->setOpenGLView(view);
-  d->runWithScene(Scene::create());
-  return d->getRenderer() != nullptr;
-}
 
 void tearDownView() {
   Director::getInstance()->reset();
@@ -66,7 +54,7 @@ std::vector<Label*> addLabels(Scene* scene) {
 }
 
 void BM_Frame200Labels(benchmark::State& state) {
-  if (!setUpView()) {
+  if (!bench::setUpView()) {
     state.SkipWithError("no headless GL");
     return;
   }
@@ -84,7 +72,7 @@ void BM_Frame200Labels(benchmark::State& state) {
 BENCHMARK(BM_Frame200Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Frame200ChangingLabels(benchmark::State& state) {
-  if (!setUpView()) {
+  if (!bench::setUpView()) {
     state.SkipWithError("no headless GL");
     return;
   }
@@ -104,7 +92,7 @@ BENCHMARK(BM_Frame200ChangingLabels)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // Layout alone: 200 texts set (two lines each with wrapping), no drawing.
 void BM_Layout200LabelTexts(benchmark::State& state) {
-  if (!setUpView()) {
+  if (!bench::setUpView()) {
     state.SkipWithError("no headless GL");
     return;
   }
@@ -123,7 +111,7 @@ BENCHMARK(BM_Layout200LabelTexts)->Unit(benchmark::kMicrosecond);
 
 // 20 endless systems of 200 particles each, warmed up until full, in the three position types.
 void BM_Frame20ParticleSystems(benchmark::State& state) {
-  if (!setUpView()) {
+  if (!bench::setUpView()) {
     state.SkipWithError("no headless GL");
     return;
   }
@@ -154,7 +142,7 @@ BENCHMARK(BM_Frame20ParticleSystems)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // The simulation alone: 20 systems of 200 particles stepped one frame, no drawing.
 void BM_Update20ParticleSystems(benchmark::State& state) {
-  if (!setUpView()) {
+  if (!bench::setUpView()) {
     state.SkipWithError("no headless GL");
     return;
   }

@@ -20,6 +20,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "bench/BenchView.h"
 #include "framework/ZKLayerJsonPreload.h"
 #include "framework/ZKSkeletonDataCache.h"
 
@@ -109,15 +110,7 @@ struct World {
   std::string folder;
   std::vector<std::string> files;
   World() {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    Clock::setVirtual(true, 0);
-    Director* d = Director::getInstance();
-    d->reset();
-    GLView* view = HeadlessGLView::create(Size(1363, 768));
-    if (!view) view = HeadlessView::create(Size(1363, 768));
-    d->setOpenGLView(view);
-    d->runWithScene(Scene::create());
+    bench::setUpView(true);
     char pattern[] = "/tmp/bench_preload_XXXXXX";
     folder = std::string(mkdtemp(pattern)) + "/";
     for (int i = 0; i < kImages; ++i) writePicture(add("p" + std::to_string(i) + ".png"), i);

@@ -19,24 +19,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "bench/BenchView.h"
 
 using namespace engine;
 
 namespace {
 std::string asset(const char* name) { return std::string(PARK_TEST_ASSETS "/render/") + name; }
-
-bool setUpView() {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("EGL_PLATFORM", "surfaceless", 0);
-  Director* d = Director::getInstance();
-  d->reset();
-  Clock::setVirtual(true, 0);
-  HeadlessGLView* view = HeadlessGLView::create(Size(1363, 768));
-  if (!view) return false;
-  d->setOpenGLView(view);
-  d->runWithScene(Scene::create());
-  return d->getRenderer() != nullptr;
-}
 
 void tearDownView() {
   Director::getInstance()->reset();
@@ -57,7 +45,7 @@ void addAtlasSprites(Scene* scene, int count) {
 }
 
 void BM_Frame2000AtlasSprites(benchmark::State& state) {
-  if (!setUpView() || !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(asset("atlas2.plist"))) {
+  if (!bench::setUpView() || !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(asset("atlas2.plist"))) {
     state.SkipWithError("no headless GL or atlas");
     return;
   }
@@ -77,7 +65,7 @@ BENCHMARK(BM_Frame2000AtlasSprites)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // The same scene visited and queued, without rasterising (the engine's own share of a frame).
 void BM_Visit2000AtlasSprites(benchmark::State& state) {
-  if (!setUpView() || !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(asset("atlas2.plist"))) {
+  if (!bench::setUpView() || !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(asset("atlas2.plist"))) {
     state.SkipWithError("no headless GL or atlas");
     return;
   }
@@ -120,7 +108,7 @@ std::vector<unsigned char> encodedPicture(const char* extension) {
 }
 
 void BM_DecodeAndUpload(benchmark::State& state, const char* extension) {
-  if (!setUpView()) {
+  if (!bench::setUpView()) {
     state.SkipWithError("no headless GL");
     return;
   }
