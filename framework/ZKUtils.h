@@ -151,6 +151,9 @@ class ZKUtils {
   static bool isVisibleInParent(const engine::Node* node);
   static engine::Node* findChildByTag(const engine::Node* node, int tag);
   static engine::Node* findChildByNameStartWith(const engine::Node* node, const std::string& prefix);
+  // The first descendant called `name`, depth first (a child's own subtree before its later
+  // siblings); null when none. Borrowed.
+  static engine::Node* findDescendantByName(const engine::Node* node, const std::string& name);
   static engine::Vec2 getNodeToWorldScale(const engine::Node* node);
   static float getNodeToWorldRotation(const engine::Node* node);
   static engine::Vec2 getNodeToWorldRotationXY(const engine::Node* node);

@@ -86,6 +86,15 @@ Node* ZKUtils::findChildByNameStartWith(const Node* node, const std::string& pre
   return nullptr;
 }
 
+Node* ZKUtils::findDescendantByName(const Node* node, const std::string& name) {
+  if (node == nullptr) return nullptr;
+  for (Node* child : node->getChildren()) {
+    if (child->getName() == name) return child;
+    if (Node* found = findDescendantByName(child, name)) return found;
+  }
+  return nullptr;
+}
+
 Vec2 ZKUtils::getNodeToWorldScale(const Node* node) {
   Vec2 scale(1, 1);
   for (const Node* n = node; n != nullptr; n = n->getParent()) {

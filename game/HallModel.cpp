@@ -130,15 +130,6 @@ constexpr int kShadowBelow = 7;
 constexpr const char* kWalkSound = "Boy:walk";
 constexpr const char* kFollowKey = "hallModelFollow";
 
-engine::Node* findByName(engine::Node* node, const std::string& name) {
-  if (node == nullptr) return nullptr;
-  for (engine::Node* child : node->getChildren()) {
-    if (child->getName() == name) return child;
-    if (engine::Node* found = findByName(child, name)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 HallModel* HallModel::create(PlayInfo& visitor, engine::Node* hubLayout, int queuePlace) {
@@ -179,7 +170,7 @@ HallModel::~HallModel() {
 engine::Node* HallModel::positionNode(int pos) const {
   if (auto* layout = dynamic_cast<ZKLayerJson*>(hubLayout))
     if (engine::Node* found = layout->getSubNode(posName(pos))) return found;
-  return findByName(hubLayout, posName(pos));
+  return ZKUtils::findDescendantByName(hubLayout, posName(pos));
 }
 
 void HallModel::placeAt(int pos) {
@@ -197,8 +188,8 @@ void HallModel::placeAt(int pos) {
 
 bool HallModel::initWith(PlayInfo& record, engine::Node* layout, int queuePlace) {
   hubLayout = layout;
-  frontLayer = findByName(layout, "frontLayer3");
-  backLayer = findByName(layout, "LayerBack");
+  frontLayer = ZKUtils::findDescendantByName(layout, "frontLayer3");
+  backLayer = ZKUtils::findDescendantByName(layout, "LayerBack");
   if (frontLayer == nullptr || backLayer == nullptr) {
     engine::log(engine::LogPriority::Warn, kTag, "the hub layout has no street layers");
     return false;
@@ -424,7 +415,7 @@ void HallModel::update(float dt) {
 
 RoadRoute::Path HallModel::createPathNames(ModelPos from, ModelPos to) const {
   auto positions = [this](const std::string& node, engine::Vec2* out) {
-    engine::Node* found = findByName(hubLayout, node);
+    engine::Node* found = ZKUtils::findDescendantByName(hubLayout, node);
     if (found == nullptr) return false;
     *out = found->getPosition();
     return true;
@@ -483,7 +474,7 @@ void HallModel::updateHubView(float) {
 void HallModel::playMoveAni(const RoadRoute::Path& names) {
   if (names.empty()) return;
   auto positions = [this](const std::string& node, engine::Vec2* out) {
-    engine::Node* found = findByName(hubLayout, node);
+    engine::Node* found = ZKUtils::findDescendantByName(hubLayout, node);
     if (found == nullptr) return false;
     *out = found->getPosition();
     return true;
@@ -495,7 +486,7 @@ void HallModel::playMoveAni(const RoadRoute::Path& names) {
   actions.push_back(engine::CallFunc::create([this] { changeModelStatus(kModelStatusWalking); }));
   for (const WalkStep& step : steps) {
     const int q = posFromName(step.to);  // -1 for a road point that is passed, not stood at
-    engine::Node* qNode = findByName(hubLayout, step.to);
+    engine::Node* qNode = ZKUtils::findDescendantByName(hubLayout, step.to);
     const int facing = step.facing;
     const int z = qNode->getLocalZOrder() + model;
     actions.push_back(engine::CallFunc::create([this, facing, z] {

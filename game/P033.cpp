@@ -42,17 +42,6 @@ void logLine(const std::string& message) {
   engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P033", message.c_str());
 }
 
-// The first descendant of `node` called `name`, depth first: every row repeats the part names,
-// so they are looked up under their row, never in the layout's registry.
-Node* findNamed(const Node* node, const std::string& name) {
-  if (!node) return nullptr;
-  for (Node* child : node->getChildren()) {
-    if (child->getName() == name) return child;
-    if (Node* found = findNamed(child, name)) return found;
-  }
-  return nullptr;
-}
-
 void setLabel(Node* node, const std::string& text) {
   if (auto* label = dynamic_cast<engine::Label*>(node)) label->setString(text);
 }
@@ -128,7 +117,7 @@ bool P033::init() {
   for (int position = 1; position <= static_cast<int>(rows.size()) && position <= kRowCount; ++position) {
     char name[32];
     std::snprintf(name, sizeof name, "achieve_%d", position);
-    Node* row = list ? findNamed(list, name) : layout->getSubNode(name);
+    Node* row = list ? ZKUtils::findDescendantByName(list, name) : layout->getSubNode(name);
     if (!row) {
       ++missingRows;
       continue;
@@ -142,8 +131,10 @@ bool P033::init() {
 
 void P033::buildRow(Node* row, const AchieveInfo& info, int position) {
   std::string missing;
+  // Every row repeats the part names, so they are looked up under their row, never in the
+  // layout's registry.
   auto part = [&](const char* name) {
-    Node* node = findNamed(row, name);
+    Node* node = ZKUtils::findDescendantByName(row, name);
     if (!node) missing += std::string(missing.empty() ? "" : ", ") + name;
     return node;
   };
@@ -265,9 +256,9 @@ void P033::onCollectClick(Node* node, ZKTouchEvent*) {
   Node* row = collect->getParent();
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].index == collect->getTag() && rowNodes[i]) row = rowNodes[i];
-  hide(findNamed(row, "reward"));
-  hide(findNamed(row, "heart"));
-  hide(findNamed(row, "add1"));
+  hide(ZKUtils::findDescendantByName(row, "reward"));
+  hide(ZKUtils::findDescendantByName(row, "heart"));
+  hide(ZKUtils::findDescendantByName(row, "add1"));
 }
 
 // --- The flying heart ---
@@ -277,7 +268,7 @@ void P033::playHeartFlyAni(Node* collect) {
   Node* space = hud ? hud->getParent() : nullptr;
   // The hub moves "heartLayer" (with "num") out of its heads-up layout; the layout's names still find it.
   engine::Label* counter = hud ? hud->getSubLabel("num") : nullptr;
-  if (!counter && hud) counter = dynamic_cast<engine::Label*>(findNamed(hud, "num"));
+  if (!counter && hud) counter = dynamic_cast<engine::Label*>(ZKUtils::findDescendantByName(hud, "num"));
   if (!collect || !space || !counter) {
     logLine("no heart counter to fly to; the hearts are stored without the flight");
     return;

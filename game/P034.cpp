@@ -66,16 +66,6 @@ std::string formatTenths(float value) {
   return text;
 }
 
-// The first descendant of `node` called `name`, depth first; null when none.
-Node* findNamed(const Node* node, const std::string& name) {
-  if (!node) return nullptr;
-  for (Node* child : node->getChildren()) {
-    if (child->getName() == name) return child;
-    if (Node* found = findNamed(child, name)) return found;
-  }
-  return nullptr;
-}
-
 void setLabel(Node* node, const std::string& text) {
   if (auto* label = dynamic_cast<engine::Label*>(node)) label->setString(text);
 }
@@ -173,7 +163,7 @@ bool P034::init(int starCount, const std::map<std::string, int>& counterMap, Gam
   heartLayer = layout->getSubLayer("heartLayer");
   if (heartLayer) {
     heartLayer->setPosition(heartLayer->getSavedPosition() - origin);
-    setLabel(findNamed(heartLayer, "num"), std::to_string(GameManager::getInstance()->getHeartNum()));
+    setLabel(ZKUtils::findDescendantByName(heartLayer, "num"), std::to_string(GameManager::getInstance()->getHeartNum()));
   }
 
   poppySkeleton = layout->getSubSkeleton("poppy");
@@ -285,7 +275,7 @@ void P034::playHeartFlyAni(int index) {
   sprite->retain();
   InteractiveAnimation::showWithEndFunc(sprite, kTQAniTypeShowPopIn, [this, sprite, index] {
     PoppyUtils::layerChange(sprite, heartLayer, 999);
-    Node* icon = findNamed(heartLayer, "heart");
+    Node* icon = ZKUtils::findDescendantByName(heartLayer, "heart");
     const Vec2 target = icon ? icon->getPosition() : Vec2(0, 0);
     sprite->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.2f), engine::EaseSineIn::create(engine::MoveTo::create(0.5f, target)),
@@ -299,7 +289,7 @@ void P034::landHeart(int index) {
   Common::sound.play("Effect:heart1");
   GameManager* gm = GameManager::getInstance();
   gm->addHeartNum(1);
-  if (heartLayer) setLabel(findNamed(heartLayer, "num"), std::to_string(gm->getHeartNum()));
+  if (heartLayer) setLabel(ZKUtils::findDescendantByName(heartLayer, "num"), std::to_string(gm->getHeartNum()));
   if (index == stars) showButton();
 }
 
@@ -353,10 +343,10 @@ void P034::moveInFromRight(Node* node, float delay) {
 void P034::showScorePanel(const std::string& panelName, const std::string& labelName, int value, int best) {
   Node* panel = layout->getSubNode(panelName);
   if (!panel) return;
-  Node* score = findNamed(panel, "score");
-  Node* highscore = findNamed(panel, "highscore");
-  setLabel(findNamed(score, labelName), std::to_string(value));
-  setLabel(findNamed(highscore, labelName), std::to_string(best));
+  Node* score = ZKUtils::findDescendantByName(panel, "score");
+  Node* highscore = ZKUtils::findDescendantByName(panel, "highscore");
+  setLabel(ZKUtils::findDescendantByName(score, labelName), std::to_string(value));
+  setLabel(ZKUtils::findDescendantByName(highscore, labelName), std::to_string(best));
   panel->setVisible(true);
   moveInFromRight(score, 0);
   moveInFromRight(highscore, 0.3f);
@@ -370,13 +360,13 @@ void P034::showRankPanel(const std::string& panelName, int slots) {
   const int user = intExtra(extras, "userModelNo", -1);
   panel->setVisible(true);
   for (int i = 0; i < slots; ++i) {
-    Node* slot = findNamed(panel, format("slot%d", i + 1));
+    Node* slot = ZKUtils::findDescendantByName(panel, format("slot%d", i + 1));
     if (!slot) continue;
     const bool known = i < static_cast<int>(models.size());
     if (known && models[i] == user) loadPicture(slot, "game/p034_finish/slot1.png");
     moveInFromRight(slot, 0.3f * i);
-    if (known) loadPicture(findNamed(slot, "rank"), format("game/p034_finish/head/passportPhoto_%s.png", getModelName(models[i])));
-    if (i < static_cast<int>(ranks.size())) loadPicture(findNamed(slot, "cup"), format("game/p034_finish/head/cup%d.png", ranks[i]));
+    if (known) loadPicture(ZKUtils::findDescendantByName(slot, "rank"), format("game/p034_finish/head/passportPhoto_%s.png", getModelName(models[i])));
+    if (i < static_cast<int>(ranks.size())) loadPicture(ZKUtils::findDescendantByName(slot, "cup"), format("game/p034_finish/head/cup%d.png", ranks[i]));
   }
 }
 
@@ -396,7 +386,7 @@ void P034::showGameInfo() {
       Node* panel = layout->getSubNode("common");
       if (!panel) return;
       panel->setVisible(true);
-      if (Node* win = findNamed(panel, "win_42")) {
+      if (Node* win = ZKUtils::findDescendantByName(panel, "win_42")) {
         win->setVisible(false);
         InteractiveAnimation::show(win, kTQAniTypeShowPopIn, 0, 1, 0.3f, nullptr, nullptr);
       }
@@ -409,13 +399,13 @@ void P034::showGameInfo() {
       const float time = floatExtra(extras, "time", 999.0f);
       const float best = std::min(store->getFloatForKey("p002besttime", 999.0f), time);
       store->setFloatForKey("p002besttime", best);
-      setLabel(findNamed(panel, "second1"), formatTenths(time));
-      setLabel(findNamed(panel, "second2"), formatTenths(best));
+      setLabel(ZKUtils::findDescendantByName(panel, "second1"), formatTenths(time));
+      setLabel(ZKUtils::findDescendantByName(panel, "second2"), formatTenths(best));
       const std::vector<int> models = listExtra(extras, "modelNoList");
       const int order[3] = {1, 2, 0};  // paper1 shows the second rider, paper3 the first
       for (int i = 0; i < 3; ++i) {
         if (order[i] >= static_cast<int>(models.size())) continue;
-        loadPicture(findNamed(panel, format("paper%d", i + 1)),
+        loadPicture(ZKUtils::findDescendantByName(panel, format("paper%d", i + 1)),
                     format("game/p002_roller/photowall/%s.png", getModelName(models[order[i]])));
       }
       ZKBase* base = ZKBase::convertToZKBase(panel);
@@ -445,15 +435,15 @@ void P034::showGameInfo() {
       const std::vector<int> models = listExtra(extras, "modelList");
       panel->setVisible(true);
       for (size_t i = 0; i < models.size(); ++i) {
-        Node* rider = findNamed(panel, format("rider%02d", static_cast<int>(i) + 1));
+        Node* rider = ZKUtils::findDescendantByName(panel, format("rider%02d", static_cast<int>(i) + 1));
         if (!rider) continue;
         loadPicture(rider, format("game/p034_finish/head/passportPhoto_%s.png", getModelName(models[i])));
         rider->setVisible(false);
         InteractiveAnimation::showDelay(rider, kTQAniTypeShowPopIn, 0.5f + 0.3f * static_cast<float>(i));
       }
-      Node* board = findNamed(panel, "board");
+      Node* board = ZKUtils::findDescendantByName(panel, "board");
       if (!board) return;
-      setLabel(findNamed(board, "number"), std::to_string(models.size()));
+      setLabel(ZKUtils::findDescendantByName(board, "number"), std::to_string(models.size()));
       ZKBase* base = ZKBase::convertToZKBase(board);
       const Vec2 saved = base ? base->getSavedPosition() : board->getPosition();
       board->setPosition(saved + Vec2(0, 500));
@@ -481,7 +471,7 @@ void P034::showGameInfo() {
       Node* panel = layout->getSubNode("p015");
       if (!panel) return;
       InteractiveAnimation::show(panel, kTQAniTypeShowPopIn, 0, 1, 0.3f, nullptr, nullptr);
-      loadPicture(findNamed(panel, "water"), format("game/p034_finish/progress%02d.png", intExtra(extras, "result", 1)));
+      loadPicture(ZKUtils::findDescendantByName(panel, "water"), format("game/p034_finish/progress%02d.png", intExtra(extras, "result", 1)));
       return;
     }
     default:
