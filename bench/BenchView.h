@@ -3,9 +3,12 @@
 // (Mesa's software renderer) with an empty running scene, on the virtual clock.
 #include <cstdlib>
 
+#include <benchmark/benchmark.h>
+
 #include "engine/base/Clock.h"
 #include "engine/platform/HeadlessGLView.h"
 #include "engine/platform/HeadlessView.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -25,6 +28,14 @@ inline bool setUpView(bool drawlessFallback = false) {
   d->setOpenGLView(view);
   d->runWithScene(engine::Scene::create());
   return d->getRenderer() != nullptr;
+}
+
+// The last drawn frame's batches and vertices as the benchmark's counters.
+inline void reportDrawing(benchmark::State& state) {
+  const engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+  if (!renderer) return;
+  state.counters["draw_calls"] = static_cast<double>(renderer->getDrawnBatches());
+  state.counters["vertices"] = static_cast<double>(renderer->getDrawnVertices());
 }
 
 }  // namespace bench

@@ -65,8 +65,7 @@ void BM_Frame200Labels(benchmark::State& state) {
     d->stepFrames(1);
     glFinish();
   }
-  state.counters["draw_calls"] = static_cast<double>(d->getRenderer()->getDrawnBatches());
-  state.counters["vertices"] = static_cast<double>(d->getRenderer()->getDrawnVertices());
+  bench::reportDrawing(state);
   tearDownView();
 }
 BENCHMARK(BM_Frame200Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -134,8 +133,7 @@ void BM_Frame20ParticleSystems(benchmark::State& state) {
     d->stepFrames(1);
     glFinish();
   }
-  state.counters["draw_calls"] = static_cast<double>(d->getRenderer()->getDrawnBatches());
-  state.counters["vertices"] = static_cast<double>(d->getRenderer()->getDrawnVertices());
+  bench::reportDrawing(state);
   tearDownView();
 }
 BENCHMARK(BM_Frame20ParticleSystems)->Unit(benchmark::kMillisecond)->UseRealTime();

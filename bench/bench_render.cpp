@@ -56,8 +56,7 @@ void BM_Frame2000AtlasSprites(benchmark::State& state) {
     d->stepFrames(1);
     glFinish();
   }
-  state.counters["draw_calls"] = static_cast<double>(d->getRenderer()->getDrawnBatches());
-  state.counters["vertices"] = static_cast<double>(d->getRenderer()->getDrawnVertices());
+  bench::reportDrawing(state);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   tearDownView();
 }
