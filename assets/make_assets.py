@@ -711,13 +711,26 @@ write("game/json/stand_in_game.json", layout2x([
                                                                                    "FontSize": 60},
 ]))
 
+# --- the attractions ---------------------------------------------------------------------------------
+# Each mini-game's assets come from its own generator, assets/attractions/<attraction>.py, run in
+# this file's namespace so it has every helper above. A generator adds the sound groups and keys
+# its scenes play to ATTRACTION_SOUND_GROUPS and ATTRACTION_SOUND_KEYS.
+
+ATTRACTION_SOUND_GROUPS = []
+ATTRACTION_SOUND_KEYS = []
+attractions = os.path.join(HERE, "attractions")
+for name in sorted(os.listdir(attractions)) if os.path.isdir(attractions) else ():
+    if name.endswith(".py"):
+        path = os.path.join(attractions, name)
+        exec(compile(open(path).read(), path, "exec"), globals())
+
 # --- sounds ------------------------------------------------------------------------------------
 # Every file the sound table names for the keys of these groups (and the few single keys the
 # start-up scenes play) is a copy of one short generated tone (tests/assets/audio).
 
 SOUND_GROUPS = ("Common:", "Effect:", "P041:", "BGM:", "Poppy:", "Boy:", "Dragon:", "Alien:", "Primitive:",
-                "Vampire:", "Wolf:", "Zombie:")
-SOUND_KEYS = ("P011:sfx_05",)
+                "Vampire:", "Wolf:", "Zombie:") + tuple(ATTRACTION_SOUND_GROUPS)
+SOUND_KEYS = ("P011:sfx_05",) + tuple(ATTRACTION_SOUND_KEYS)
 TONE = os.path.join(SOURCE, "tests", "assets", "audio", "tone_500ms.mp3")
 
 table = open(os.path.join(SOURCE, "sound", "SoundTemplate.cpp")).read()

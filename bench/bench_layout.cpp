@@ -18,11 +18,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "bench/BenchView.h"
-#include "framework/LayoutDocument1x.h"
-#include "framework/LayoutDocument2x.h"
-#include "framework/LayoutJson.h"
-#include "framework/ZKLayerJson1x.h"
-#include "framework/ZKLayerJson2x.h"
+#include "framework/layout/LayoutDocument1x.h"
+#include "framework/layout/LayoutDocument2x.h"
+#include "framework/layout/LayoutJson.h"
+#include "framework/layout/ZKLayerJson1x.h"
+#include "framework/layout/ZKLayerJson2x.h"
 
 using namespace engine;
 

@@ -21,8 +21,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "bench/BenchView.h"
-#include "framework/ZKLayerJsonPreload.h"
-#include "framework/ZKSkeletonDataCache.h"
+#include "framework/layout/ZKLayerJsonPreload.h"
+#include "framework/skeleton/ZKSkeletonDataCache.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 
 #if defined(PARK_HAVE_GAME_APPLICATION)
 #include "game/Common.h"
-#include "game/Splash.h"
+#include "game/home/Splash.h"
 #include "host/GameApplication.h"
 #endif
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 #include "game/GameNumber.h"
 #include "sound/SoundTemplate.h"
 #include "sound/TQAudioControllerT.h"

@@ -8,7 +8,7 @@
 #include "config/P033AchieveTemplate.h"
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 
 namespace {
 

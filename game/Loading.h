@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "engine/base/Ref.h"
-#include "framework/ZKLayer.h"
+#include "framework/nodes/ZKLayer.h"
 #include "game/GameNumber.h"
 
 namespace engine {

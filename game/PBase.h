@@ -29,7 +29,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
-#include "framework/ZKLayer.h"
+#include "framework/nodes/ZKLayer.h"
 #include "game/GameNumber.h"
 
 namespace engine {

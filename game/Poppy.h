@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/ZKLayer.h"
+#include "framework/nodes/ZKLayer.h"
 #include "game/GameNumber.h"
 
 class ThoughtBubble;

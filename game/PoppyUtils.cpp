@@ -12,9 +12,9 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonBounds.h"
 #include "engine/skeleton/Slot.h"
-#include "framework/ZKSkeletonAnimation.h"
-#include "framework/ZKSprite.h"
-#include "framework/ZKTouchEvent.h"
+#include "framework/skeleton/ZKSkeletonAnimation.h"
+#include "framework/nodes/ZKSprite.h"
+#include "framework/touch/ZKTouchEvent.h"
 #include "game/toolkit/ParticleSystemQuadEx.h"
 
 namespace {

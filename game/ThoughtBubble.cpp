@@ -3,10 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/TrackEntry.h"
-#include "framework/ZKLayerJson.h"
-#include "framework/ZKSkeletonAnimation.h"
-#include "framework/ZKSprite.h"
-#include "framework/ZKUtils.h"
+#include "framework/layout/ZKLayerJson.h"
+#include "framework/skeleton/ZKSkeletonAnimation.h"
+#include "framework/nodes/ZKSprite.h"
+#include "framework/utils/ZKUtils.h"
 #include "game/PoppyUtils.h"
 
 namespace {

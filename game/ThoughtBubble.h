@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/ZKLayer.h"
+#include "framework/nodes/ZKLayer.h"
 
 class ZKLayerJson;
 class ZKSkeletonAnimation;

@@ -12,7 +12,7 @@
 #include "engine/platform/HeadlessGLView.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/scene/Director.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 #include "engine/scene/Scene.h"
 #include "sound/SoundTemplate.h"
 #include "sound/TQAudioControllerT.h"

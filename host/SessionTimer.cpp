@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Main thread only.
 #include <string>
 
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 
 struct ZKHostBridgeState {
   // The one stored answer; replaced by every callback request, run by many reports.

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
 #include "engine/scene/Director.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 #include "host/HostAction.h"
 #include "host/ZKHostBridgeState.h"
 

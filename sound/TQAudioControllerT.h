@@ -21,7 +21,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 
 template <class T>
 class TQAudioControllerT : public engine::Ref {

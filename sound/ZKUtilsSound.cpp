@@ -9,8 +9,8 @@
 #include "engine/base/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
-#include "framework/ZKUtils.h"
-#include "framework/ZKUtilsHooks.h"
+#include "framework/utils/ZKUtils.h"
+#include "framework/utils/ZKUtilsHooks.h"
 #include "host/ZKUtilsTimer.h"
 
 using engine::AudioEngine;

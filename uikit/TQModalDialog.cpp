@@ -14,7 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 #include "uikit/TQToolbar.h"
 
 using engine::Node;

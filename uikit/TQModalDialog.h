@@ -12,7 +12,7 @@
 // close or remove the dialog.
 #include <functional>
 
-#include "framework/ZKLayer.h"
+#include "framework/nodes/ZKLayer.h"
 #include "uikit/TQModalDialogAnimationType.h"
 
 class TQToolbar;

@@ -11,8 +11,8 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/scene/Director.h"
-#include "framework/ZKLayerJson.h"
-#include "framework/ZKSprite.h"
+#include "framework/layout/ZKLayerJson.h"
+#include "framework/nodes/ZKSprite.h"
 #include "sound/SoundTemplate.h"
 #include "sound/TQAudioControllerT.h"
 

@@ -12,8 +12,8 @@
 #include "engine/actions/Show.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "framework/ZKButton.h"
-#include "framework/ZKUtils.h"
+#include "framework/nodes/ZKButton.h"
+#include "framework/utils/ZKUtils.h"
 
 using engine::Vec2;
 

@@ -9,7 +9,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 #include "uikit/TQToolbar.h"
 
 using engine::Rect;

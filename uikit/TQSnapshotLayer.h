@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "framework/ZKButton.h"
-#include "framework/ZKLayer.h"
+#include "framework/nodes/ZKButton.h"
+#include "framework/nodes/ZKLayer.h"
 
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
-#include "framework/ZKButton.h"
-#include "framework/ZKUtils.h"
+#include "framework/nodes/ZKButton.h"
+#include "framework/utils/ZKUtils.h"
 #include "host/HostAction.h"
 
 const char* const TQToolbar::kDefaultMusicOnImage = "button/music_def_on.png";

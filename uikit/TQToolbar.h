@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/events/EventKeyboard.h"
-#include "framework/ZKLayer.h"
+#include "framework/nodes/ZKLayer.h"
 
 class ZKButton;
 

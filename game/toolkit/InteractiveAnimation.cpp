@@ -8,8 +8,8 @@
 #include "engine/nodes/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "framework/ZKBase.h"
-#include "framework/ZKSprite.h"
+#include "framework/touch/ZKBase.h"
+#include "framework/nodes/ZKSprite.h"
 #include "game/Common.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
-#include "framework/ZKSprite.h"
+#include "framework/nodes/ZKSprite.h"
 
 namespace {
 const char* const kUpdateKey = "updatePos";

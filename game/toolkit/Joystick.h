@@ -4,7 +4,7 @@
 // a floating joystick re-centres under every new touch. Touches pass on to the nodes
 // below. Main thread only.
 #include "engine/base/Types.h"
-#include "framework/ZKLayer.h"
+#include "framework/nodes/ZKLayer.h"
 
 class ZKSprite;
 

@@ -3,7 +3,7 @@
 #include <random>
 #include <utility>
 
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 
 namespace PoppyUnits {
 

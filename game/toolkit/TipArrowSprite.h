@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
-#include "framework/ZKSprite.h"
+#include "framework/nodes/ZKSprite.h"
 
 enum TQAniTypeArrow : int {
   kTQAniTypeArrowNudge = 0,

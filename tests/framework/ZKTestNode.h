@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
-#include "framework/ZKBase.h"
+#include "framework/touch/ZKBase.h"
 
 namespace framework_tests {
 

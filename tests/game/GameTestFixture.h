@@ -2,7 +2,7 @@
 // A fresh store, a fresh GameManager and seeded random sources for every test.
 #include <cstdlib>
 
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 #include "game/GameManager.h"
 #include "tests/config/StoreFixture.h"
 

@@ -11,7 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/HostChannel.h"
 #include "engine/scene/Director.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFolder.h"

@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 #include "host/ZKUtilsTimer.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TempFolder.h"

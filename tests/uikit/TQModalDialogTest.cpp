@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/scene/LayerColor.h"
-#include "framework/ZKButton.h"
-#include "framework/ZKLayerJson.h"
-#include "framework/ZKSprite.h"
+#include "framework/nodes/ZKButton.h"
+#include "framework/layout/ZKLayerJson.h"
+#include "framework/nodes/ZKSprite.h"
 #include "tests/uikit/UikitFixture.h"
 #include "uikit/TQModalDialog.h"
 #include "uikit/TQModalDialogEx.h"

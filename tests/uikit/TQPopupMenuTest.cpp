@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "framework/ZKButton.h"
+#include "framework/nodes/ZKButton.h"
 #include "tests/uikit/UikitFixture.h"
 #include "uikit/TQPopupMenu.h"
 

@@ -10,7 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "framework/ZKButton.h"
+#include "framework/nodes/ZKButton.h"
 #include "host/HostAction.h"
 #include "tests/support/LogCapture.h"
 #include "tests/uikit/UikitFixture.h"

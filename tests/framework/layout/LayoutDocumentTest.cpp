@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "framework/LayoutDocument1x.h"
-#include "framework/LayoutDocument2x.h"
-#include "framework/LayoutJson.h"
+#include "framework/layout/LayoutDocument1x.h"
+#include "framework/layout/LayoutDocument2x.h"
+#include "framework/layout/LayoutJson.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/nodes/FontAtlasCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "framework/ZKLayerJson.h"
+#include "framework/layout/ZKLayerJson.h"
 #include "tests/support/AppFixture.h"
 
 namespace layout_tests {

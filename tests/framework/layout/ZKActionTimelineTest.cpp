@@ -7,8 +7,8 @@
 #include "engine/timeline/Frame.h"
 #include "engine/timeline/PositionFrame.h"
 #include "engine/timeline/Timeline.h"
-#include "framework/ZKActionTimeline.h"
-#include "framework/ZKLayerJson2x.h"
+#include "framework/layout/ZKActionTimeline.h"
+#include "framework/layout/ZKLayerJson2x.h"
 #include "tests/framework/layout/LayoutFixture.h"
 
 namespace layout_tests {

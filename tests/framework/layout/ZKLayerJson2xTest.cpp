@@ -6,10 +6,10 @@
 
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/LayerGradient.h"
-#include "framework/LayoutNodeHooks.h"
-#include "framework/ZKActionTimeline.h"
-#include "framework/ZKLayerJson1x.h"
-#include "framework/ZKLayerJson2x.h"
+#include "framework/layout/LayoutNodeHooks.h"
+#include "framework/layout/ZKActionTimeline.h"
+#include "framework/layout/ZKLayerJson1x.h"
+#include "framework/layout/ZKLayerJson2x.h"
 #include "tests/framework/layout/LayoutFixture.h"
 #include "tests/support/LogCapture.h"
 

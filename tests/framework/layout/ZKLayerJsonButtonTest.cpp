@@ -5,10 +5,10 @@
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
-#include "framework/ZKButton.h"
-#include "framework/ZKLayerJson1x.h"
-#include "framework/ZKLayerJson2x.h"
-#include "framework/ZKSpriteImageView.h"
+#include "framework/nodes/ZKButton.h"
+#include "framework/layout/ZKLayerJson1x.h"
+#include "framework/layout/ZKLayerJson2x.h"
+#include "framework/nodes/ZKSpriteImageView.h"
 #include "tests/framework/layout/LayoutFixture.h"
 
 namespace layout_tests {

@@ -2,7 +2,7 @@
 // that keep the registry and the scene graph in step.
 #include <gtest/gtest.h>
 
-#include "framework/ZKLayerJson.h"
+#include "framework/layout/ZKLayerJson.h"
 #include "tests/framework/layout/LayoutFixture.h"
 
 namespace layout_tests {

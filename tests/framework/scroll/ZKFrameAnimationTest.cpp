@@ -7,8 +7,8 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "framework/ZKLayerTile.h"
-#include "framework/ZKSpriteAni.h"
+#include "framework/nodes/ZKLayerTile.h"
+#include "framework/nodes/ZKSpriteAni.h"
 #include "tests/support/AppFixture.h"
 
 using engine::Rect;

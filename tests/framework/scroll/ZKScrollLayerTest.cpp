@@ -5,9 +5,9 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "framework/ZKHScrollLayer.h"
-#include "framework/ZKTrackBar.h"
-#include "framework/ZKVScrollLayer.h"
+#include "framework/scroll/ZKHScrollLayer.h"
+#include "framework/scroll/ZKTrackBar.h"
+#include "framework/scroll/ZKVScrollLayer.h"
 #include "tests/framework/ZKTestNode.h"
 #include "tests/support/AppFixture.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
-#include "framework/ZKSprite.h"
-#include "game/HallModel.h"
-#include "game/P031.h"
+#include "framework/nodes/ZKSprite.h"
+#include "game/hub/HallModel.h"
+#include "game/hub/P031.h"
 #include "game/ThoughtBubble.h"
 #include "tests/game/poppy/PoppyFixture.h"
 

@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "game/HallModel.h"
-#include "game/P031Rides.h"
+#include "game/hub/HallModel.h"
+#include "game/hub/P031Rides.h"
 #include "tests/game/GameTestFixture.h"
 #include "tests/support/LogCapture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/base/UserDefault.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
-#include "framework/ZKSprite.h"
+#include "framework/nodes/ZKSprite.h"
 #include "tests/game/hub/HubFixture.h"
 
 namespace hub_test {

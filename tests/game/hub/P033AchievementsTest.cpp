@@ -1,7 +1,7 @@
 // Achievement listing, rewards and the hub's new-achievement marker and banner.
 #include <gtest/gtest.h>
 
-#include "game/P033Achievements.h"
+#include "game/achievements/P033Achievements.h"
 #include "tests/game/GameTestFixture.h"
 
 namespace {

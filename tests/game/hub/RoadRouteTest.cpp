@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "game/RoadRoute.h"
+#include "game/hub/RoadRoute.h"
 #include "tests/game/GameTestFixture.h"
 #include "tests/support/LogCapture.h"
 

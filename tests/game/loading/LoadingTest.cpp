@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioEngine.h"
-#include "framework/ZKLayerJson.h"
-#include "framework/ZKSkeletonAnimation.h"
-#include "framework/ZKSkeletonDataCache.h"
+#include "framework/layout/ZKLayerJson.h"
+#include "framework/skeleton/ZKSkeletonAnimation.h"
+#include "framework/skeleton/ZKSkeletonDataCache.h"
 #include "host/HostAction.h"
 #include "tests/game/loading/SceneSwitchFixture.h"
 

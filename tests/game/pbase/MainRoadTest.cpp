@@ -2,8 +2,8 @@
 // -> finish -> result dialog -> OK -> loading -> hub, with what each leg records.
 #include <gtest/gtest.h>
 
-#include "framework/ZKLayerJson.h"
-#include "game/P034.h"
+#include "framework/layout/ZKLayerJson.h"
+#include "game/result/P034.h"
 #include "tests/game/pbase/SceneBaseFixture.h"
 #include "uikit/TQModalDialogEx.h"
 

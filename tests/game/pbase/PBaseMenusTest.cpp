@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/LayerColor.h"
-#include "framework/ZKButton.h"
-#include "framework/ZKLayerJson.h"
+#include "framework/nodes/ZKButton.h"
+#include "framework/layout/ZKLayerJson.h"
 #include "tests/game/pbase/SceneBaseFixture.h"
 #include "uikit/TQModalDialog.h"
 #include "uikit/TQPopupMenu.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/LayerColor.h"
-#include "framework/ZKButton.h"
-#include "framework/ZKLayerJson.h"
-#include "framework/ZKSprite.h"
-#include "game/P034.h"
+#include "framework/nodes/ZKButton.h"
+#include "framework/layout/ZKLayerJson.h"
+#include "framework/nodes/ZKSprite.h"
+#include "game/result/P034.h"
 #include "tests/game/pbase/SceneBaseFixture.h"
 #include "uikit/TQModalDialogEx.h"
 #include "uikit/TQPopupMenu.h"

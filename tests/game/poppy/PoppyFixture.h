@@ -9,9 +9,9 @@
 #include "engine/skeleton/AtlasRegion.h"
 #include "engine/skeleton/RegionAttachment.h"
 #include "engine/skeleton/Slot.h"
-#include "framework/ZKSkeletonAnimation.h"
-#include "framework/ZKSkeletonDataCache.h"
-#include "framework/ZKTouchEvent.h"
+#include "framework/skeleton/ZKSkeletonAnimation.h"
+#include "framework/skeleton/ZKSkeletonDataCache.h"
+#include "framework/touch/ZKTouchEvent.h"
 #include "game/GameManager.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/actions/MoveBy.h"
 #include "engine/scene/Node.h"
-#include "framework/ZKSprite.h"
+#include "framework/nodes/ZKSprite.h"
 #include "game/PoppyUtils.h"
 #include "game/toolkit/ParticleSystemQuadEx.h"
 #include "tests/game/poppy/PoppyFixture.h"

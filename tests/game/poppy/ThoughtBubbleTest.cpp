@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/FileUtils.h"
-#include "framework/ZKLayerJson.h"
-#include "framework/ZKSprite.h"
+#include "framework/layout/ZKLayerJson.h"
+#include "framework/nodes/ZKSprite.h"
 #include "game/ThoughtBubble.h"
 #include "tests/game/poppy/PoppyFixture.h"
 #include "tests/support/LogCapture.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/nodes/Label.h"
-#include "framework/ZKButton.h"
-#include "framework/ZKLayerJson.h"
-#include "framework/ZKSkeletonAnimation.h"
-#include "framework/ZKSprite.h"
-#include "game/P034.h"
+#include "framework/nodes/ZKButton.h"
+#include "framework/layout/ZKLayerJson.h"
+#include "framework/skeleton/ZKSkeletonAnimation.h"
+#include "framework/nodes/ZKSprite.h"
+#include "game/result/P034.h"
 #include "tests/game/pbase/SceneBaseFixture.h"
 #include "uikit/TQModalDialogEx.h"
 

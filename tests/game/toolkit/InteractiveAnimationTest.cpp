@@ -6,8 +6,8 @@
 
 #include "engine/nodes/Label.h"
 #include "engine/scene/Director.h"
-#include "framework/ZKLayer.h"
-#include "framework/ZKSprite.h"
+#include "framework/nodes/ZKLayer.h"
+#include "framework/nodes/ZKSprite.h"
 #include "game/toolkit/InteractiveAnimation.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
 

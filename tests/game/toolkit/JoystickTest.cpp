@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Director.h"
-#include "framework/ZKSprite.h"
+#include "framework/nodes/ZKSprite.h"
 #include "game/toolkit/Joystick.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 #include "game/toolkit/PoppyUnits.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Hint arrows: creation, plays that start from the resting state, delays, repeats and stops.
 #include <gtest/gtest.h>
 
-#include "framework/ZKSprite.h"
+#include "framework/nodes/ZKSprite.h"
 #include "game/toolkit/TipArrowSprite.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
 

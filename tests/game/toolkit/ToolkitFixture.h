@@ -8,8 +8,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "framework/ZKBase.h"
-#include "framework/ZKUtils.h"
+#include "framework/touch/ZKBase.h"
+#include "framework/utils/ZKUtils.h"
 #include "game/Common.h"
 #include "tests/sound/SoundChannelFixture.h"
 

@@ -11,7 +11,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/jni/JniEnv.h"
 #include "engine/scene/Director.h"
-#include "framework/ZKUtils.h"
+#include "framework/utils/ZKUtils.h"
 
 namespace {
 

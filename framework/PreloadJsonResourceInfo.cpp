@@ -1,7 +1,0 @@
-#include "framework/PreloadJsonResourceInfo.h"
-
-#include "engine/platform/FileUtils.h"
-
-void PreloadJsonResourceInfo::addImage(const std::string& file) {
-  if (engine::FileUtils::getInstance()->isFileExist(file)) images.insert(file);
-}

@@ -1,0 +1,285 @@
+#include "framework/nodes/ZKLayer.h"
+
+#include <algorithm>
+
+#include "engine/platform/GLView.h"
+#include "engine/render/GLHeaders.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "framework/utils/ZKUtils.h"
+
+using engine::Node;
+using engine::Rect;
+
+ZKLayer* ZKLayer::create() {
+  auto* layer = new ZKLayer();
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+ZKLayer::ZKLayer() : ZKBase(this) {
+  setCascadeOpacityEnabled(true);
+  setCascadeColorEnabled(true);
+}
+
+ZKLayer::~ZKLayer() {
+  if (protectedNode) {
+    protectedNode->setParent(nullptr);
+    protectedNode->release();
+  }
+}
+
+bool ZKLayer::init() { return engine::Layer::init(); }
+
+void ZKLayer::setClipArea(const Rect& rect, bool inParentSpace) {
+  clipArea = rect;
+  clipAreaInParent = inParentSpace;
+  clipEnabled = true;
+}
+
+Node* ZKLayer::getProtectedNode() {
+  if (protectedNode == nullptr) {
+    protectedNode = Node::create();
+    protectedNode->retain();
+    protectedNode->setCascadeColorEnabled(true);
+    protectedNode->setCascadeOpacityEnabled(true);
+    // Not a child: drawn apart, but placed in the layer's space for transforms and look-ups.
+    protectedNode->setParent(this);
+    protectedNode->updateDisplayedOpacity(_displayedOpacity);
+    protectedNode->updateDisplayedColor(_displayedColor);
+    if (isRunning()) {
+      protectedNode->onEnter();
+      if (isTransitionFinished()) protectedNode->onEnterTransitionDidFinish();
+    }
+  }
+  return protectedNode;
+}
+
+// --- Content rectangles ---
+
+void ZKLayer::initContentRectInWorldEdge(float*, float*, float*, float*) {}
+
+Rect ZKLayer::getSelfRectInNode() { return Rect(0, 0, _contentSize.width, _contentSize.height); }
+
+Rect ZKLayer::getSelfRectInWorld() { return getNodeToWorldAffineTransform().applyToRect(getSelfRectInNode()); }
+
+Rect ZKLayer::getContentRectInWorld() {
+  if (_children.empty()) return getSelfRectInWorld();
+  float minX = 99999, minY = 99999, maxX = -99999, maxY = -99999;
+  initContentRectInWorldEdge(&minX, &minY, &maxX, &maxY);
+  for (Node* child : _children) {
+    ZKBase* base = convertToZKBase(child);
+    if (base == nullptr) continue;
+    Rect r = base->getContentRectInWorld();
+    minX = std::min(minX, r.getMinX());
+    minY = std::min(minY, r.getMinY());
+    maxX = std::max(maxX, r.getMaxX());
+    maxY = std::max(maxY, r.getMaxY());
+  }
+  if (minX == 99999) return getSelfRectInWorld();
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+Rect ZKLayer::getContentRectInNode() {
+  return getWorldToNodeAffineTransform().applyToRect(getContentRectInWorld());
+}
+
+engine::Size ZKLayer::getContentScaleSize() { return getContentRectInWorld().size; }
+
+// --- Pictures down the tree ---
+
+void ZKLayer::spriteTexture(bool load, bool async) {
+  setVisible(load);
+  for (Node* child : std::vector<Node*>(_children)) {
+    ZKBase* base = convertToZKBase(child);
+    if (base == nullptr) continue;
+    if (load)
+      base->loadSpriteTexture(async);
+    else
+      base->unloadSpriteTexture();
+  }
+}
+
+void ZKLayer::loadSpriteTexture(bool async) { spriteTexture(true, async); }
+
+void ZKLayer::unloadSpriteTexture() { spriteTexture(false, false); }
+
+void ZKLayer::loadSpriteTextureAddSuffix(const std::string& suffix, const std::string& tail, bool async) {
+  for (Node* child : std::vector<Node*>(_children))
+    if (ZKBase* base = convertToZKBase(child)) base->loadSpriteTextureAddSuffix(suffix, tail, async);
+}
+
+void ZKLayer::loadSpriteTextureRemoveSuffix(const std::string& suffix, bool async) {
+  for (Node* child : std::vector<Node*>(_children))
+    if (ZKBase* base = convertToZKBase(child)) base->loadSpriteTextureRemoveSuffix(suffix, async);
+}
+
+ZKBase* ZKLayer::clone(bool withCallbacks, bool clonePlainNodes) {
+  ZKLayer* copy = ZKLayer::create();
+  if (copy == nullptr) return nullptr;
+  copy->setContentSize(_contentSize);
+  copy->ignoreAnchorPointForPosition(_ignoreAnchorPointForPosition);
+  ZKBase::copyProperties(this, copy, withCallbacks);
+  if (protectedNode) cloneSubNodes(protectedNode, copy->getProtectedNode(), withCallbacks, clonePlainNodes);
+  cloneSubNodes(this, copy, withCallbacks, clonePlainNodes);
+  return copy;
+}
+
+// --- Lifecycle, forwarded to the protected node after the layer ---
+
+void ZKLayer::onEnter() {
+  doOnEnter();
+  engine::Layer::onEnter();
+  if (protectedNode) protectedNode->onEnter();
+}
+
+void ZKLayer::onEnterTransitionDidFinish() {
+  engine::Layer::onEnterTransitionDidFinish();
+  if (protectedNode) protectedNode->onEnterTransitionDidFinish();
+}
+
+void ZKLayer::onExitTransitionDidStart() {
+  engine::Layer::onExitTransitionDidStart();
+  if (protectedNode) protectedNode->onExitTransitionDidStart();
+}
+
+void ZKLayer::onExit() {
+  doOnExit();
+  engine::Layer::onExit();
+  if (protectedNode) protectedNode->onExit();
+}
+
+void ZKLayer::cleanup() {
+  engine::Layer::cleanup();
+  if (protectedNode) protectedNode->cleanup();
+}
+
+void ZKLayer::update(float dt) { engine::Layer::update(dt); }
+
+void ZKLayer::updateDisplayedOpacity(uint8_t parentOpacity) {
+  engine::Layer::updateDisplayedOpacity(parentOpacity);
+  if (protectedNode) protectedNode->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void ZKLayer::updateDisplayedColor(const engine::Color3B& parentColor) {
+  engine::Layer::updateDisplayedColor(parentColor);
+  if (protectedNode) protectedNode->updateDisplayedColor(_displayedColor);
+}
+
+void ZKLayer::disableCascadeOpacity() {
+  engine::Layer::disableCascadeOpacity();
+  if (protectedNode) protectedNode->updateDisplayedOpacity(255);
+}
+
+void ZKLayer::disableCascadeColor() {
+  engine::Layer::disableCascadeColor();
+  if (protectedNode) protectedNode->updateDisplayedColor(engine::Color3B::WHITE);
+}
+
+void ZKLayer::setCameraMask(unsigned short mask, bool applyChildren) {
+  engine::Layer::setCameraMask(mask, applyChildren);
+  if (protectedNode) protectedNode->setCameraMask(mask, applyChildren);
+}
+
+// --- Drawing ---
+
+void ZKLayer::visitProtectedNode(engine::Renderer* renderer, const engine::Mat4& parentTransform,
+                                 uint32_t parentFlags) {
+  if (!_visible) return;
+  uint32_t flags = parentFlags;
+  if (_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
+  if (_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
+  _transformUpdated = false;
+  _contentSizeDirty = false;
+  _modelViewTransform = parentTransform * getNodeToParentTransform();
+
+  sortAllChildren();
+  size_t i = 0;
+  for (; i < _children.size() && _children[i]->getLocalZOrder() < 0; ++i)
+    _children[i]->visit(renderer, _modelViewTransform, flags);
+  draw(renderer, _modelViewTransform, flags);
+  protectedNode->visit(renderer, _modelViewTransform, flags);
+  for (; i < _children.size(); ++i) _children[i]->visit(renderer, _modelViewTransform, flags);
+}
+
+void ZKLayer::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) {
+  if (!_visible) return;
+  if (clipEnabled) {
+    beforeClipCommand.init(_globalZOrder);
+    beforeClipCommand.func = [this] { onBeforeVisitScissor(); };
+    renderer->addCommand(&beforeClipCommand);
+  }
+  if (protectedNode)
+    visitProtectedNode(renderer, parentTransform, parentFlags);
+  else
+    engine::Layer::visit(renderer, parentTransform, parentFlags);
+  if (clipEnabled) {
+    afterClipCommand.init(_globalZOrder);
+    afterClipCommand.func = [this] { onAfterVisitScissor(); };
+    renderer->addCommand(&afterClipCommand);
+  }
+}
+
+void ZKLayer::onBeforeVisitScissor() {
+  auto* view = engine::Director::getInstance()->getOpenGLView();
+  scissorWasEnabled = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  if (scissorWasEnabled) {
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    previousScissorBox = Rect(box[0], box[1], box[2], box[3]);
+  }
+  glGetIntegerv(GL_VIEWPORT, savedViewport);
+  glEnable(GL_SCISSOR_TEST);
+  float sx = view ? view->getScaleX() : 1.0f;
+  float sy = view ? view->getScaleY() : 1.0f;
+  engine::Vec2 viewport = view ? view->getViewPortRect().origin : engine::Vec2();
+
+  if (ZKUtils::s_isCaptureScreen) {
+    // A capture draws into its own target: reuse the last screen box in that target's units.
+    Rect r = scissorRect;
+    r.origin -= viewport;
+    if (!ZKUtils::s_isCaptureScreenFrameSize && sx != 0 && sy != 0) {
+      r.origin.x /= sx;
+      r.origin.y /= sy;
+      r.size.width /= sx;
+      r.size.height /= sy;
+    }
+    r.origin += ZKUtils::s_isCaptureScreenOffset;
+    glScissor(static_cast<GLint>(r.origin.x), static_cast<GLint>(r.origin.y), static_cast<GLsizei>(r.size.width),
+              static_cast<GLsizei>(r.size.height));
+    return;
+  }
+
+  Node* space = clipAreaInParent && _parent ? _parent : this;
+  Rect world = space->getNodeToWorldAffineTransform().applyToRect(clipArea);
+  scissorRect = Rect(sx * world.origin.x + viewport.x, sy * world.origin.y + viewport.y, world.size.width * sx,
+                     world.size.height * sy);
+  if (scissorWasEnabled) {
+    const Rect& outer = previousScissorBox;
+    float left = std::max(scissorRect.getMinX(), outer.getMinX());
+    float bottom = std::max(scissorRect.getMinY(), outer.getMinY());
+    float right = std::min(scissorRect.getMaxX(), outer.getMaxX());
+    float top = std::min(scissorRect.getMaxY(), outer.getMaxY());
+    scissorRect = (right > left && top > bottom) ? Rect(left, bottom, right - left, top - bottom) : Rect::ZERO;
+  }
+  glScissor(static_cast<GLint>(scissorRect.origin.x), static_cast<GLint>(scissorRect.origin.y),
+            static_cast<GLsizei>(scissorRect.size.width), static_cast<GLsizei>(scissorRect.size.height));
+}
+
+void ZKLayer::onAfterVisitScissor() {
+  // Whatever drew inside the clip (a render texture, say) may have moved the viewport: put
+  // back the one the clip began with, which is the engine's on screen and the target's inside
+  // a render texture.
+  glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+  if (scissorWasEnabled) {
+    glScissor(static_cast<GLint>(previousScissorBox.origin.x), static_cast<GLint>(previousScissorBox.origin.y),
+              static_cast<GLsizei>(previousScissorBox.size.width),
+              static_cast<GLsizei>(previousScissorBox.size.height));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+}
