@@ -1,5 +1,5 @@
 #pragma once
-// JzUtils: the scene utility node that the mini-games share (Part 3.147): an idle timer that
+// JzUtils: the scene utility node that the mini-games share: an idle timer that
 // runs a scene's hint three seconds after the player last did something, a hint hand that
 // glides between two points, conversions of points between node spaces, the sampling of a
 // cubic Bezier curve into evenly spaced points, a visitor's sound key and the animation that
