@@ -61,6 +61,9 @@ class MeshSprite : public engine::Node {
   bool isDirty() const { return _dirty; }
   // Whether the last visibility test found the vertices on screen.
   bool isInsideBounds() const { return _insideBounds; }
+  // GL names of the two buffers (deleted with the mesh); 0 without a GL context.
+  unsigned getVertexBufferName() const { return _vertexBuffer; }
+  unsigned getIndexBufferName() const { return _indexBuffer; }
 
   void update(float dt) override;
   void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
