@@ -179,8 +179,10 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& folder) {
         }
       }
       for (pugi::xml_node tile : ts.children("tile")) {
-        long id = tile.attribute("id").as_llong(-1);
+        long long id = tile.attribute("id").as_llong(-1);
         if (id < 0) return r.fail("tile without id");
+        // Bounded before the first number is added: the sum must stay a tile number.
+        if (id > static_cast<long long>(kTMXFlippedMask - info->firstGid)) return r.fail("tile id out of range");
         ValueMap props;
         readProperties(tile, &props);
         if (!props.empty()) _tileProperties[static_cast<int>(info->firstGid + id)] = Value(std::move(props));

@@ -156,6 +156,10 @@ BAD_TMX = {
     "bad_zlib.tmx": '<map orientation="orthogonal" width="2" height="2" tilewidth="64" tileheight="32">' + TILESET +
                     '<layer name="l" width="2" height="2"><data encoding="base64" compression="zlib">%s</data></layer></map>'
                     % base64.b64encode(zlib.compress(le([1, 2, 3, 4]))[:-6]).decode(),
+    "bad_tile_id.tmx": '<map orientation="orthogonal" width="1" height="1" tilewidth="64" tileheight="32">'
+                       '<tileset firstgid="1" name="t" tilewidth="64" tileheight="32"><image source="tiles.png"/>'
+                       '<tile id="99999999999999999999"><properties><property name="type" value="road"/></properties>'
+                       '</tile></tileset><layer name="l" width="1" height="1"><data encoding="csv">1</data></layer></map>',
     "bad_picture.tmx": '<map orientation="orthogonal" width="1" height="1" tilewidth="64" tileheight="32">'
                        '<tileset firstgid="1" name="t" tilewidth="64" tileheight="32"><image source="nothere.png"/></tileset>'
                        '<layer name="l" width="1" height="1"><data encoding="csv">1</data></layer></map>',
@@ -283,6 +287,13 @@ write("swirl.plist", plist(radius + [("emitterType", 1), ("maxRadius", 40.0), ("
 write("bad_notexture.plist", plist(BASE + [("textureFileName", "nothere.png")]))
 write("bad_imagedata.plist", plist(BASE + [("textureImageData", base64.b64encode(gzip.compress(b"not a png", mtime=0)).decode())]))
 write("bad_count.plist", plist([(k, 0 if k == "maxParticles" else v) for k, v in BASE] + [("textureFileName", "spark.png")]))
+# Whole-number settings beyond what their types hold.
+write("bad_count_huge.plist", plist([(k, 99999999999 if k == "maxParticles" else v) for k, v in BASE] +
+                                    [("textureFileName", "spark.png")]))
+write("bad_blend_huge.plist", plist([(k, 1e39 if k == "blendFuncSource" else v) for k, v in BASE] +
+                                    [("textureFileName", "spark.png")]))
+write("bad_emitter_huge.plist", plist([(k, -1e39 if k == "emitterType" else v) for k, v in BASE] +
+                                      [("textureFileName", "spark.png")]))
 write("bad_garbage.plist", "<plist><dict><key>maxParticles</key><integer>3</int")
 
 # --- Nine-slice picture: 30x30 in nine 10x10 regions, each its own colour. ---

@@ -166,7 +166,8 @@ TEST_F(TMXTiledMapTest, OrthogonalMapDrawsItsTilesInPlace) {
 
 TEST_F(TMXTiledMapTest, MalformedMapsGiveNullAndOneLine) {
   for (const char* file : {"bad_xml.tmx", "bad_orientation.tmx", "bad_size.tmx", "bad_csv_count.tmx",
-                           "bad_base64.tmx", "bad_zlib.tmx", "bad_picture.tmx", "bad_trans.tmx", "no_such_map.tmx"}) {
+                           "bad_base64.tmx", "bad_zlib.tmx", "bad_picture.tmx", "bad_trans.tmx", "bad_tile_id.tmx",
+                           "no_such_map.tmx"}) {
     SCOPED_TRACE(file);
     testing_support::LogCapture logs;
     EXPECT_EQ(TMXTiledMap::create(asset(file)), nullptr);
