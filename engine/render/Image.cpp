@@ -72,7 +72,7 @@ bool Image::isPNGPremultipliedAlphaEnabled() { return gPremultiplyPNG; }
 void Image::reset() {
   _data.clear();
   _width = _height = 0;
-  _hasAlpha = _premultiplied = false;
+  _hasAlpha = _premultiplied = _grayscale = false;
   _fileType = Format::UNKNOWN;
 }
 
@@ -162,6 +162,7 @@ bool Image::decodePNG(const unsigned char* data, size_t length, bool premultiply
   _width = static_cast<int>(w);
   _height = static_cast<int>(h);
   _hasAlpha = channels == 4;
+  _grayscale = colorType == PNG_COLOR_TYPE_GRAY && !_hasAlpha;
   _fileType = Format::PNG;
   if (_hasAlpha && premultiply) {
     for (size_t i = 0; i + 3 < _data.size(); i += 4) {
@@ -206,6 +207,7 @@ bool Image::decodeJPEG(const unsigned char* data, size_t length) {
   jpeg_finish_decompress(&cinfo);
   _width = static_cast<int>(cinfo.output_width);
   _height = static_cast<int>(cinfo.output_height);
+  _grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   jpeg_destroy_decompress(&cinfo);
   _hasAlpha = false;
   _fileType = Format::JPG;
