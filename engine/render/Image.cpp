@@ -2,12 +2,15 @@
 
 #include <png.h>
 #include <jpeglib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -236,6 +239,27 @@ bool Image::initWithRawData(const unsigned char* data, size_t length, int width,
   return true;
 }
 
+namespace {
+// Opens `path` for writing without following a link in its last part, so a link planted
+// where a picture is saved cannot send the bytes elsewhere.
+FILE* openForWriting(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == ELOOP)
+      log(LogPriority::Error, "engine", "Image: refused to write %s: it is a link", path.c_str());
+    else
+      log(LogPriority::Error, "engine", "Image: cannot write %s", path.c_str());
+    return nullptr;
+  }
+  FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    log(LogPriority::Error, "engine", "Image: cannot write %s", path.c_str());
+  }
+  return f;
+}
+}  // namespace
+
 bool Image::saveToFile(const std::string& filename, bool isToRGB) const {
   if (_data.empty()) {
     log(LogPriority::Error, "engine", "Image: nothing to save to %s", filename.c_str());
@@ -249,11 +273,8 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB) const {
 }
 
 bool Image::savePNG(const std::string& path, bool toRGB) const {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    log(LogPriority::Error, "engine", "Image: cannot write %s", path.c_str());
-    return false;
-  }
+  FILE* f = openForWriting(path);
+  if (!f) return false;
   bool writeAlpha = _hasAlpha && !toRGB;
   int srcChannels = _hasAlpha ? 4 : 3, dstChannels = writeAlpha ? 4 : 3;
   std::vector<unsigned char> converted;
@@ -296,11 +317,8 @@ bool Image::savePNG(const std::string& path, bool toRGB) const {
 }
 
 bool Image::saveJPEG(const std::string& path) const {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    log(LogPriority::Error, "engine", "Image: cannot write %s", path.c_str());
-    return false;
-  }
+  FILE* f = openForWriting(path);
+  if (!f) return false;
   std::vector<unsigned char> row(static_cast<size_t>(_width) * 3);
   jpeg_compress_struct cinfo{};
   JpegError err{};
