@@ -60,7 +60,7 @@ std::string roadScript(const std::string& folder, float hubDx) {
   shot(270, "03_hub.png");
   s << "# the new visitors set off for the ticket booth 2 s after the hub shows\n";
   shot(150, "04_hub_walking.png");
-  s << "# ride 5 (hub game 5, the carousel) stands on the front street, where the first plan has a visitor waiting\n";
+  s << "# ride 5 (hub game 5, the carousel, played by the stand-in) stands on the front street, where the first plan has a visitor waiting\n";
   tap(1010 + hubDx, 500);
   shot(90, "05_loading.png");
   shot(200, "06_game.png");
@@ -81,8 +81,10 @@ ProgramRun playRoad(const std::string& name, const std::string& dataFolder, cons
   const std::string folder = artifactFolder(name);
   const std::string script = folder + "road.txt";
   std::ofstream(script) << roadScript(folder, dx);
+  // Ride 5's game (8) plays as the stand-in, whatever attraction is built there.
   return runProgram("--headless --size " + size + " --data '" + dataFolder + "' --assets '" + kAssets +
-                    "' --script '" + script + "'");
+                        "' --script '" + script + "'",
+                    "PARK_STAND_IN=8");
 }
 
 // The visitor plan the stand-in game logged: (model, hub game, status) per visitor.
