@@ -10,6 +10,8 @@
 // Box2dHelper::destroyWorld or the kit's holder (Box2dBase) when it frees its world. A record
 // retains its node. Main thread only.
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 
 #include <box2d/box2d.h>
 
@@ -21,10 +23,12 @@ class BodyUserData {
   enum class Kind { kNode, kPointer };
 
   // What the factories accept as user data: a node (typed), any other pointer (opaque), or
-  // nothing.
+  // nothing (nullptr, NULL or 0; another integer is kept as an opaque value).
   class Arg {
    public:
     Arg(std::nullptr_t) {}
+    template <class Integer, std::enable_if_t<std::is_integral_v<Integer>, int> = 0>
+    Arg(Integer value) : pointer(reinterpret_cast<void*>(static_cast<intptr_t>(value))) {}
     Arg(engine::Node* node) : node(node) {}
     Arg(void* pointer) : pointer(pointer) {}
     engine::Node* node = nullptr;

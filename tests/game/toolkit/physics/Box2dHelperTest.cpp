@@ -1,4 +1,6 @@
 // The static factories: bodies and shapes in pixels, typed user data, and freeing a world.
+#include <cstddef>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/Director.h"
@@ -67,6 +69,8 @@ TEST_F(Box2dHelperTest, UserDataIsATypedRecordNeverACastOnTrust) {
   EXPECT_EQ(BodyUserData::nodeOf(withValue), nullptr);  // a value is never read as a node
   EXPECT_EQ(BodyUserData::pointerOf(withValue), &value);
   EXPECT_EQ(BodyUserData::of(without), nullptr);
+  EXPECT_EQ(BodyUserData::of(Box2dHelper::createCircle(world, 0, 0, 16, false, 0)), nullptr);
+  EXPECT_EQ(BodyUserData::of(Box2dHelper::createCircle(world, 0, 0, 16, false, NULL)), nullptr);
   // Data set by someone else reads as none.
   without->GetUserData().pointer = reinterpret_cast<uintptr_t>(&value);
   EXPECT_EQ(BodyUserData::of(without), nullptr);
