@@ -1,6 +1,6 @@
 #pragma once
-// BodyInfo: the reference-counted record of one body that the kit's holder (Box2dBase) made
-//: whether it is in the dynamic list, the tag it is found by, and the body
+// BodyInfo: the reference-counted record of one body that the kit's holder (Box2dBase) made:
+// whether it is in the dynamic list, the tag it is found by, and the body
 // (borrowed: the world owns it). Main thread only.
 #include <box2d/box2d.h>
 

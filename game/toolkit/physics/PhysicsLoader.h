@@ -1,7 +1,7 @@
 #pragma once
 // PhysicsLoader: reads physics-editor shape files (property lists in the editor's Box2D
-// format) into named body definitions, and adds a named body's fixtures to any Box2D body
-//. One process-wide instance, made on first use; definitions from several
+// format) into named body definitions, and adds a named body's fixtures to any Box2D body.
+// One process-wide instance, made on first use; definitions from several
 // files accumulate (a name read again is replaced); scenes call reset() before loading
 // their own file.
 //
