@@ -19,6 +19,8 @@ namespace {
 constexpr int kBodies = 200;
 
 void BM_PhysicsStepAndCopy200Bodies(benchmark::State& state) {
+  const bool stepOnly = state.range(0) == 1;
+  const bool bullets = state.range(1) == 1;
   bench::setUpView(true);
   engine::FileUtils::getInstance()->addSearchPath(std::string(PARK_TEST_ASSETS) + "/game/toolkit/", true);
   PhysicsLoader::getInstance()->reset();
@@ -39,11 +41,11 @@ void BM_PhysicsStepAndCopy200Bodies(benchmark::State& state) {
       state.SkipWithError("no body from the shape file");
       return;
     }
+    if (!bullets) body->SetBullet(false);  // the comparison only: the kit makes bullets
     // A grid over the screen, 20 across.
     body->SetTransform(b2Vec2((60.0f + 60.0f * (i % 20)) / 32, (150.0f + 50.0f * (i / 20)) / 32), 0);
   }
   for (int frame = 0; frame < 120; ++frame) handler->update(1.0f / 60);
-  const bool stepOnly = state.range(0) == 1;
   for (auto _ : state) {
     if (stepOnly) handler->getB2dWorld()->Step(1.0f / 60, 8, 1);
     else handler->update(1.0f / 60);
@@ -54,8 +56,13 @@ void BM_PhysicsStepAndCopy200Bodies(benchmark::State& state) {
   handler->release();
   engine::Director::getInstance()->reset();
 }
-// step_only:0 is the kit's frame (step and copy); step_only:1 the world's step alone, for
-// the copy's share.
-BENCHMARK(BM_PhysicsStepAndCopy200Bodies)->ArgName("step_only")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// step_only:0/bullets:1 is the kit's frame (step and copy); step_only:1 the world's step
+// alone (the copy's share); bullets:0 the same world without the kit's bullet flag (its share).
+BENCHMARK(BM_PhysicsStepAndCopy200Bodies)
+    ->ArgNames({"step_only", "bullets"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
