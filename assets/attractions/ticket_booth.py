@@ -119,12 +119,12 @@ write("game/json/p001_ticket_01.json", layout2x([
     n_layer("bubble_pos", 0, 0, [n_node(model + "_bubble", VISITOR_X + 40, 620) for model in MODELS]),
     anchored(n_layer("stub", BOARD_X, BOARD_Y, [n_colour("boardBack", 0, 0, BOARD_W, BOARD_H, (120, 80, 50))] +
                      [part for i, ride in enumerate(BOOTH_RIDES) for part in stub(i, ride)],
-                     size=(BOARD_W, BOARD_H))),
+                     size=(BOARD_W, BOARD_H), z=10)),
     n_sprite("skip", "game/p001_ticket/skip.png", WIDTH - 90, 700, children=[n_text("label", "SKIP", 60, 35, 28)]),
     # Below the counter: the money lies on the left, the drawer slides in from the right.
     n_layer("moneyLayer", 0, -DRAWER_DEPTH, [
-        n_node("moneyPoint%d" % p, 120 + 130 * ((p - 1) % 4), 290 if p <= 4 else 130) for p in range(1, 9)
-    ], size=(WIDTH, DRAWER_DEPTH)),
+        n_node("moneyPoint%d" % p, 110 + 150 * ((p - 1) % 4), 290 if p <= 4 else 120) for p in range(1, 9)
+    ], size=(WIDTH, DRAWER_DEPTH), z=30),
     n_node("openDrawerPoint", 690, -DRAWER_DEPTH + 20),
     n_layer("drawer", WIDTH + 20, -DRAWER_DEPTH + 20, [
         n_colour("tray", 0, 0, 650, 340, (70, 50, 35)),
@@ -146,7 +146,7 @@ write("game/json/p001_ticket_01.json", layout2x([
     ] + [
         n_sprite("clampopen%d" % k, "game/p001_ticket/money/clampopen.png", 110 + 215 * (k - 1), 320, visible=False)
         for k in (1, 2, 3)
-    ], size=(650, 340)),
+    ], size=(650, 340), z=30),
 ]))
 
 # --- the stamp dialog ---
