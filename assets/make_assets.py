@@ -227,7 +227,10 @@ def w_options(classname, name, x, y, z=0, **more):
 def layout1x(children):
     return json.dumps({"widgetTree": {
         "classname": "Panel",
-        "options": {"classname": "Panel", "name": "root", "width": WIDTH, "height": HEIGHT},
+        # The editor writes the root panel's anchor at its corner: children are placed from the
+        # parent's anchor point, so the reader's default of 0.5 would push them half a screen away.
+        "options": {"classname": "Panel", "name": "root", "width": WIDTH, "height": HEIGHT,
+                    "anchorPointX": 0, "anchorPointY": 0},
         "children": children}}, indent=1)
 
 
@@ -238,7 +241,9 @@ write("game/json/p041_home.json", layout2x([
     n_spine("piaodai1", "ribbon", 0, 0, 6),
     n_spine("piaodai2", "ribbon", 0, 0, 6),
     n_spine("front", "front", WIDTH / 2, 60, 3),
-    n_spine("parents", "parents", 1150, 170, 4),
+    # The home screen moves "parents" right by the visible origin (the bar's width, or the part
+    # a 4:3 screen cuts off): it stands where it stays inside the frame on every shape.
+    n_spine("parents", "parents", 900, 170, 4),
     n_sprite("start", "game/p041_home/start.png", WIDTH / 2, 330, 7, [n_text("label", "START", 110, 50, 40)]),
     n_sprite("HealthNotice", "game/p041_home/notice.png", WIDTH / 2, 20, 8,
              [n_text("label", "sample park", 200, 12, 16)]),
