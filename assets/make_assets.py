@@ -517,18 +517,21 @@ def hud_button(name, x, y, label):
     return n_button(name, "game/hud_heart/%s.png" % name, x, y, label) | {"Size": pos(90, 90), "FontSize": 20}
 
 
+# The hub places its heads-up layout at the visible area's left edge, so everything stands within
+# the narrowest visible width (1024, a 4:3 screen); the counter clears the popup menu's button
+# that folds out to the right of the menu.
 write("game/json/hud_heart.json", layout2x([
-    n_layer("heartLayer", 170, 708, [
+    n_layer("heartLayer", 260, 708, [
         n_spine_at("heart", "game/skeleton/hud/heart", 0, 0),
         n_text("num", "0", 70, 0, 40),
     ]),
-    hud_button("achieve", 1010, 700, "ACH"),
-    n_sprite("achieveNew", "game/hud_heart/new.png", 1045, 735, visible=False),
-    hud_button("toyStore", 1130, 700, "TOYS"),
-    n_sprite("toyNew", "game/hud_heart/new.png", 1165, 735, visible=False),
-    hud_button("read", 1250, 700, "READ"),
-    n_sprite("vertical", "game/UI/shortcut1.png", 1280, 90),
-    n_sprite("horizontal", "game/UI/shortcut1.png", 1160, 90),
+    hud_button("achieve", 730, 700, "ACH"),
+    n_sprite("achieveNew", "game/hud_heart/new.png", 765, 735, visible=False),
+    hud_button("toyStore", 850, 700, "TOYS"),
+    n_sprite("toyNew", "game/hud_heart/new.png", 885, 735, visible=False),
+    hud_button("read", 970, 700, "READ"),
+    n_sprite("vertical", "game/UI/shortcut1.png", 960, 90),
+    n_sprite("horizontal", "game/UI/shortcut1.png", 840, 90),
 ]))
 
 # --- visitors, their bubble and the heroine ----------------------------------------------------
