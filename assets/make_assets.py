@@ -639,6 +639,21 @@ write("game/json/p042_popup.json", layout2x([
     n_button("ok", "game/p042_popup/yes.png", WIDTH / 2, HEIGHT / 2 - 90, "OK"),
 ]))
 
+# The scene base's info dialog (the home screen's info button, the hub menu's rate button).
+picture("infoDialog/panel.png", 560, 400, (255, 250, 235, 255))
+picture("infoDialog/button.png", 200, 70, (90, 150, 230, 255))
+picture("infoDialog/close.png", 70, 70, (230, 90, 60, 255), round_=True)
+write("infoDialog/infoDialog.json", layout2x([
+    n_sprite("panel", "infoDialog/panel.png", WIDTH / 2, HEIGHT / 2),
+    n_text("title", "ABOUT THE PARK", WIDTH / 2, HEIGHT / 2 + 140, 34),
+] + [
+    n_sprite(name, "infoDialog/button.png", WIDTH / 2, HEIGHT / 2 + 50 - 90 * i, 0,
+             [n_text("label", label, 100, 35, 28, (255, 255, 255))])
+    for i, (name, label) in enumerate((("likeUs", "LIKE US"), ("contactUs", "CONTACT US"), ("rateUs", "RATE US")))
+] + [
+    n_sprite("close", "infoDialog/close.png", WIDTH / 2 + 270, HEIGHT / 2 + 190, 0, [n_text("label", "X", 35, 35, 30)]),
+]))
+
 # --- toy stage -----------------------------------------------------------------------------------
 # The stage (background "bg" inside "stageLayer") above the shelf: a board and a scroll list of
 # 32 panels, one per toy kind; the curtain covers the stage until it opens upwards; the frame
