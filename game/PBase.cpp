@@ -35,6 +35,7 @@
 #include "game/result/P034.h"
 #include "game/PoppyUtils.h"
 #include "game/toolkit/InteractiveAnimation.h"
+#include "game/toolkit/JzUtils.h"
 #include "host/HostAction.h"
 #include "uikit/TQModalDialog.h"
 #include "uikit/TQPopupMenu.h"
@@ -128,7 +129,9 @@ const char* PBase::getPlayCounterKey(int number) {
 
 // --- Creation ---
 
-PBase::PBase() = default;
+// A scene built while another still runs (a direct replacement) gets a utility node of its
+// own: the one handed out so far stays with the scenes before it.
+PBase::PBase() { JzUtils::sceneCreated(); }
 PBase::~PBase() = default;
 
 bool PBase::init() {
