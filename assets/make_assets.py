@@ -147,12 +147,51 @@ for level in (1, 2, 3):
 
 picture("base/none.png", 2, 2, (0, 0, 0, 0), (0, 0, 0, 0))
 picture("appIcon.png", 64, 64, (250, 210, 40, 255))
+
+# The buttons the scenes make from a picture alone (the popup menu's, the toolbar's) carry their
+# word in the picture: a 5 x 7 pixel font drawn twice its size.
+GLYPHS = {
+    "A": ".###.#...##...#######...##...##...#", "B": "####.#...#####.#...##...##...#####.",
+    "C": ".#####....#....#....#....#.....####", "E": "######....####.#....#....#....#####",
+    "F": "######....####.#....#....#....#....", "H": "#...##...#######...##...##...##...#",
+    "I": "#####..#....#....#....#....#..#####", "K": "#...##..#.###..#..#.#...##...##...#",
+    "M": "#...###.###.#.##...##...##...##...#", "N": "#...###..##.#.##..###...##...##...#",
+    "O": ".###.#...##...##...##...##...#.###.", "P": "####.#...##...#####.#....#....#....",
+    "R": "####.#...##...#####.#.#..#..#.#...#", "S": ".#####....#.....###.....#....#####.",
+    "T": "#####..#....#....#....#....#....#..", "U": "#...##...##...##...##...##...#.###.",
+}
+
+
+def labelled_disc(name, size, colour, word, ink=(255, 255, 255, 255)):
+    cx = cy = (size - 1) / 2
+    r = size / 2
+    dot = 2
+    width = len(word) * 6 * dot - dot
+    left, top = (size - width) // 2, (size - 7 * dot) // 2
+
+    def pixel(x, y):
+        d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+        if d > r:
+            return (0, 0, 0, 0)
+        if d > r - 2:
+            return (40, 40, 40, 255)
+        gx, gy = (x - left) // dot, (y - top) // dot
+        if 0 <= gy < 7 and 0 <= gx < len(word) * 6 and gx % 6 < 5:
+            if GLYPHS[word[gx // 6]][gy * 5 + gx % 6] == "#":
+                return ink
+        return colour
+
+    write("button/%s.png" % name, png(size, size, pixel))
+
+
 for name, colour in (("uiButton014", (40, 200, 200, 255)), ("uiButton015", (40, 120, 220, 255)),
-                     ("uiButton016", (120, 120, 120, 255)), ("back", (230, 90, 60, 255)),
-                     ("home", (230, 150, 60, 255)), ("menu", (90, 90, 200, 255)), ("camera", (60, 160, 90, 255)),
-                     ("music_on", (40, 120, 220, 255)), ("music_off", (120, 120, 120, 255)),
-                     ("moregame", (200, 60, 200, 255)), ("next", (60, 200, 120, 255)), ("rate", (250, 200, 0, 255))):
+                     ("uiButton016", (120, 120, 120, 255)), ("next", (60, 200, 120, 255))):
     picture("button/%s.png" % name, 74, 74, colour, round_=True)
+for name, colour, word in (("back", (230, 90, 60, 255), "BACK"), ("home", (230, 150, 60, 255), "HOME"),
+                           ("menu", (90, 90, 200, 255), "MENU"), ("camera", (60, 160, 90, 255), "PHOTO"),
+                           ("music_on", (40, 120, 220, 255), "MUSIC"), ("music_off", (120, 120, 120, 255), "MUSIC"),
+                           ("moregame", (200, 60, 200, 255), "MORE"), ("rate", (250, 200, 0, 255), "RATE")):
+    labelled_disc(name, 74, colour, word)
 for name in ("close", "email", "facebook", "photos"):
     picture("button/snapshot/%s.png" % name, 74, 74, (200, 200, 200, 255), round_=True)
 for name in ("3", "2", "1", "go"):

@@ -215,7 +215,7 @@ void checkScreens(const std::string& shots, const Shape& shape) {
   for (const char* file : {"04_hub_walking.png", "10_hub_again.png"}) {
     SCOPED_TRACE(file);
     ASSERT_TRUE(picture.load(shots + file));
-    expectAt(shape.origin() + 60, 708, kMenuButton, "hub: the menu button");
+    expectAt(shape.origin() + 60, 688, kMenuButton, "hub: the menu button, below its word");
     expectAt(shape.origin() + 260, 690, kHeart, "hub: the heart counter");
     expectAt(shape.origin() + 970, 670, kReadButton, "hub: the last heads-up button");
   }
@@ -225,6 +225,11 @@ void checkScreens(const std::string& shots, const Shape& shape) {
   // The result dialog moves its buttons in and its counter out by the cut.
   expectAt(shape.bar + 840 - shape.cut, 145, kGreenButton, "the result dialog's OK");
   expectAt(shape.bar + 90 + shape.cut, 700, kHeart, "the result dialog's heart counter");
+  {
+    const auto [r, g, b] = picture.at(shape.px(centre), shape.py(660));
+    const auto [r0, g0, b0] = kStandInBackground;
+    EXPECT_LT(r + g + b, (r0 + g0 + b0) / 2) << "the result dialog dims the game beneath";
+  }
   if (shape.bar > 0) {
     for (const char* file : {"01_home.png", "02_loading.png", "04_hub_walking.png", "06_game.png",
                              "09_result_buttons.png", "10_hub_again.png"}) {
