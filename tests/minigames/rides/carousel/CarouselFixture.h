@@ -40,9 +40,15 @@ class HubStandIn : public PBase {
 };
 
 class CarouselTest : public testing_support::AppFixture {
+ public:
+  // A half-size frame under the game's design resolution: the same game, a quarter of the
+  // pixels for the software rasteriser to fill on each of the road's many frames.
+  CarouselTest() : AppFixture(engine::Size(682, 384)) {}
+
  protected:
   void SetUp() override {
     AppFixture::SetUp();
+    setDesignResolution(1363, 768, engine::ResolutionPolicy::FIXED_HEIGHT);
     _searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     engine::FileUtils::getInstance()->addSearchPath(std::string(PARK_SOURCE_DIR) + "/assets/", true);
     ZKUtils::resetHostBridgeForTests();
