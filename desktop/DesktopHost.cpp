@@ -189,10 +189,26 @@ std::string DesktopHost::albumFolder(const std::string& name) {
     return {};
   }
   std::string folder = _dataFolder + "album/" + (name.empty() ? std::string() : name + "/");
+  // A linked album folder could lead a photo out of the data folder: the links are followed
+  // before anything is made, and again once the folder stands.
+  auto inside = [this](const std::string& path) {
+    std::error_code realError, dataError;
+    const fs::path real = fs::weakly_canonical(fs::path(path), realError);
+    const fs::path dataReal = fs::weakly_canonical(fs::path(_dataFolder), dataError);
+    return !realError && !dataError && isInside(real, dataReal);
+  };
+  if (!inside(folder)) {
+    refuse("album folder", name, "outside the data folder");
+    return {};
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) {
     refuse("album folder", name, "the folder cannot be made");
+    return {};
+  }
+  if (!inside(folder)) {
+    refuse("album folder", name, "outside the data folder");
     return {};
   }
   return folder;

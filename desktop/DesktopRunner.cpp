@@ -52,6 +52,10 @@ int DesktopRunner::run() {
     }
   }
 
+  // The folders come first: a run that cannot keep its data ends before anything is made.
+  _host = std::make_shared<DesktopHost>(_options.storeName, _options.dataFolder);
+  if (!_host->prepareFolders()) return 1;
+
   // The view comes before the clock's choice: without a display the run goes on headless.
   std::unique_ptr<Application> app = makeApplication(_options.assetsFolder);
   app->initGLContextAttrs();
@@ -59,8 +63,6 @@ int DesktopRunner::run() {
   if (!_view) return 1;
   Clock::setVirtual(_options.headless, 0);
 
-  _host = std::make_shared<DesktopHost>(_options.storeName, _options.dataFolder);
-  if (!_host->prepareFolders()) return 1;
   FileUtils::getInstance()->setWritablePath(_host->dataFolder());
   HostChannel::getInstance()->setTransport(_host);
   if (!_options.headless) {

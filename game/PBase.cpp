@@ -35,6 +35,7 @@
 #include "game/result/P034.h"
 #include "game/PoppyUtils.h"
 #include "game/toolkit/InteractiveAnimation.h"
+#include "game/toolkit/JzUtils.h"
 #include "host/HostAction.h"
 #include "uikit/TQModalDialog.h"
 #include "uikit/TQPopupMenu.h"
@@ -128,7 +129,9 @@ const char* PBase::getPlayCounterKey(int number) {
 
 // --- Creation ---
 
-PBase::PBase() = default;
+// A scene built while another still runs (a direct replacement) gets a utility node of its
+// own: the one handed out so far stays with the scenes before it.
+PBase::PBase() { JzUtils::sceneCreated(); }
 PBase::~PBase() = default;
 
 bool PBase::init() {
@@ -166,10 +169,25 @@ bool PBase::init() {
   return true;
 }
 
+namespace {
+std::string& failedLayout() {
+  static std::string file;
+  return file;
+}
+}  // namespace
+
+const std::string& PBase::lastFailedLayout() { return failedLayout(); }
+
 void PBase::initSceneJson(const std::string& file) {
   if (sceneJson) return;
   sceneJson = ZKLayerJson::create(file);
-  if (!sceneJson) return;  // the layout reader logged why
+  if (!sceneJson) {
+    // The reader logged why; the scene cannot be built without it.
+    engine::log(engine::LogPriority::Error, "ZKUtils", "%s: %s", "initSceneJson",
+                ("the scene layout " + file + " could not be loaded").c_str());
+    failedLayout() = file;
+    return;
+  }
   sceneJson->ignoreAnchorPointForPosition(false);
   sceneJson->setAnchorPoint(Vec2(0.5f, 0.5f));
   sceneJson->setPosition(Vec2(winSize.width / 2, winSize.height / 2));

@@ -74,6 +74,24 @@ TEST_F(DesktopHostTest, AlbumNamesThatWouldLeaveTheAlbumAreRefused) {
   EXPECT_FALSE(fs::exists(data() + "album/a"));
 }
 
+// A linked album (or a linked folder inside it) would let a photo be written elsewhere.
+TEST_F(DesktopHostTest, AnAlbumFolderThatLinksOutOfTheDataFolderIsRefused) {
+  const std::string outside = data() + "../outside-album";
+  fs::create_directories(outside);
+  fs::create_directories(data() + "album");
+  fs::create_symlink(outside, data() + "album/Linked");
+  EXPECT_EQ(query(5, "Linked"), "");
+  EXPECT_EQ(_lines.at(_lines.size() - 2), "host: refused album folder \"Linked\": outside the data folder");
+
+  fs::remove_all(data() + "album");
+  fs::create_symlink(outside, data() + "album");
+  EXPECT_EQ(query(5, ""), "");
+  EXPECT_EQ(query(5, "PoppyJamboree"), "");
+  EXPECT_FALSE(fs::exists(outside + "/PoppyJamboree"));
+  fs::remove(data() + "album");
+  fs::remove_all(outside);
+}
+
 TEST_F(DesktopHostTest, ListsTheNamesOfPlainFilesWithTheSuffix) {
   touch("tmp/b.png");
   touch("tmp/a.png");

@@ -52,6 +52,16 @@ TEST_F(HeadlessRunTest, SixtyFramesEndInAScreenshotThatShowsTheScene) {
   EXPECT_TRUE(engine::FileUtils::getInstance()->isDirectoryExist(_folder.path() + "data/tmp"));
 }
 
+// A data folder that cannot be made ends the run at once, with nothing left behind (the
+// sanitized build's leak check would change the exit code).
+TEST_F(HeadlessRunTest, ADataFolderThatCannotBeMadeEndsTheRunCleanly) {
+  ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("x", _folder.file("blocker")));
+  ProgramRun run = runProgram("--headless --data '" + _folder.file("blocker") + "/data' --assets '" + _folder.path() +
+                              "no-assets' --frames 5");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot create the folder"), std::string::npos) << run.output;
+}
+
 TEST_F(HeadlessRunTest, AScriptedTapOnTheTestSceneIsSeenInTheNextShot) {
   const std::string script = _folder.file("tap.txt");
   ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(
