@@ -142,6 +142,9 @@ for name in ("homeburst", "finish01", "finish02", "finish03", "finishleft", "fin
     write("particles/%s.plist" % name, PARTICLE.format(r=1, g=0.85, b=0.2))
 for level in (1, 2, 3):
     write("particles/heart%02d.plist" % level, PARTICLE.format(r=1, g=0.3, b=0.4))
+# The mini-games' common cues: a correct placement and the end of a scene.
+for name in ("correct01", "correct02", "finish"):
+    write("particles/%s.plist" % name, PARTICLE.format(r=0.4, g=1, b=0.4))
 
 # --- pictures the scenes load by name ----------------------------------------------------------
 
@@ -780,11 +783,33 @@ write("game/json/stand_in_game.json", layout2x([
 
 ATTRACTION_SOUND_GROUPS = []
 ATTRACTION_SOUND_KEYS = []
+
+# The hint hands and arrow several mini-games share.
+picture("game/p000_general/hand02.png", 60, 80, (255, 230, 200, 255))
+picture("game/p000_general/hand03.png", 60, 80, (255, 220, 190, 255))
+picture("game/p000_general/arrowBend.png", 90, 90, (250, 200, 0, 255), round_=True)
+
+# The visitors seen side on, standing ("side") or seated ("sidesit"), feet at the origin, are
+# shared by several attractions: each names the animations its scenes play, and every file is
+# written once, after the generators, with all of them.
+VISITOR_KINDS = {"side": (200, 340), "sidesit": (200, 260)}
+VISITOR_ANIMATIONS = {kind: {} for kind in VISITOR_KINDS}
+
+
+def visitor_animations(kind, animations):
+    VISITOR_ANIMATIONS[kind].update(animations)
+
 attractions = os.path.join(HERE, "attractions")
 for name in sorted(os.listdir(attractions)) if os.path.isdir(attractions) else ():
     if name.endswith(".py"):
         path = os.path.join(attractions, name)
         exec(compile(open(path).read(), path, "exec"), globals())
+
+for kind, (width, height) in VISITOR_KINDS.items():
+    if VISITOR_ANIMATIONS[kind]:
+        for model, colour in zip(MODELS, MODEL_COLOURS):
+            spine("game/skeleton/npc/%s/%s%s" % (model, model, kind), width, height, colour,
+                  dict(sorted(VISITOR_ANIMATIONS[kind].items())), origin="feet", skins=["Empty"])
 
 # --- sounds ------------------------------------------------------------------------------------
 # Every file the sound table names for the keys of these groups (and the few single keys the

@@ -15,7 +15,6 @@ MONEY_COLOURS = {1: (120, 200, 120, 255), 2: (120, 170, 230, 255), 3: (230, 170,
 
 # --- pictures ---
 
-picture("game/p000_general/hand03.png", 60, 80, (255, 220, 180, 255))
 for n, colour in ((1, (60, 60, 90, 255)), (2, (90, 60, 120, 255)), (3, (60, 110, 90, 255))):
     picture("game/p001_ticket/deco/ads%d.png" % n, 220, 130, colour)
 picture("game/p001_ticket/skip.png", 120, 70, (240, 120, 60, 255))
@@ -49,15 +48,11 @@ for n in range(1, VALUABLES + 1):
                 (60 + 35 * n, 200 - 25 * n, 40 * variant + 60, 255), round_=variant == 2)
     picture("game/p001_ticket/02/clue%d.png" % n, 150, 150, (250, 245, 230, 255))
 picture("game/p001_ticket/02/plate.png", 640, 160, (220, 220, 235, 255))
-for name in ("correct01", "correct02", "finish"):
-    write("particles/%s.plist" % name, PARTICLE.format(r=0.4, g=1, b=0.4))
 
 # --- skeletons: the visitors at the booth and their bubble ---
 
 booth_visitor = {"aniIdle": bob(1.0, 4), "aniWalk": bob(0.4, 8), "aniHappy": bob(0.8, 30)}
-for model, colour in zip(MODELS, MODEL_COLOURS):
-    spine("game/skeleton/npc/%s/%sside" % (model, model), 160, 280, colour, booth_visitor, origin="feet",
-          skins=["Empty"])
+visitor_animations("side", booth_visitor)
 spine("game/skeleton/p001/bubble", 360, 160, (255, 255, 255, 255),
       {"aniStart": bob(0.3, 6), "aniIdle": bob(1.0, 4), "aniEnd": bob(0.3, 6)},
       bones=[{"name": "guadian%02d" % i, "x": -120 + 120 * (i - 1), "y": 0} for i in (1, 2, 3)])
