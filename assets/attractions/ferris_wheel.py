@@ -17,7 +17,7 @@ GLYPHS = {
     "C": "011100100100011", "E": "111100110100111", "F": "111100110100100", "G": "011100101101011",
     "I": "111010010010111", "M": "101111111101101", "O": "010101101101010", "R": "110101110101101",
     "S": "011100010001110", "T": "111010010010010", "V": "101101101101010", "P": "110101110100100",
-    "!": "010010010000010",
+    "!": "010010010000010", "H": "101101111101101", "U": "101101101101111", "N": "110101101101101",
 }
 
 
@@ -114,7 +114,7 @@ write("game/json/p004_ferris_01.json", layout2x([
     n_colour("grass", 0, 0, WIDTH, 60, (120, 190, 100)),
     n_layer("cargo", 0, 0, [
         n_layer("pool", 250, 0, [stretched("water", FERRIS + "01/pool.png", 170, 45, 340, 90)], size=(340, 90)),
-        n_layer("spray", 0, 60, [n_spine_at("sprayAni", FERRIS + "skeleton/spray", 0, 0)]),
+        n_layer("spray", 420, 60, [n_spine_at("sprayAni", FERRIS + "skeleton/spray", 0, 0)]),
         n_layer("poolup", 250, 0, [stretched("lip", FERRIS + "01/poolup.png", 170, 12, 340, 24)], size=(340, 24)),
     ] + [day_arm(n) for n in (1, 2, 3, 4)] + [day_gondola(n) for n in (1, 2, 3, 4)] + [
         n_sprite("hub", FERRIS + "01/hub.png", *DAY_HUB, z=200),
