@@ -784,8 +784,7 @@ write("game/json/stand_in_game.json", layout2x([
 ATTRACTION_SOUND_GROUPS = []
 ATTRACTION_SOUND_KEYS = []
 
-# The hint hands and arrow several mini-games share.
-picture("game/p000_general/hand02.png", 60, 80, (255, 230, 200, 255))
+# The hint hand and arrow several mini-games share.
 picture("game/p000_general/hand03.png", 60, 80, (255, 220, 190, 255))
 picture("game/p000_general/arrowBend.png", 90, 90, (250, 200, 0, 255), round_=True)
 
