@@ -100,6 +100,11 @@ void shiftX(ZKLayer* layer, float dx) {
 
 }  // namespace
 
+// The hub hands itself to its visitors as their HallHub; the visitors never include the hub.
+HallModel* HallModel::create(PlayInfo& visitor, P031* hub, int queuePlace) {
+  return create(visitor, static_cast<HallHub*>(hub), queuePlace);
+}
+
 // --- Creation ---
 
 Node* P031::createSceneNode(void* data) { return createInitialised<P031>(data); }
