@@ -6,6 +6,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
@@ -35,9 +36,7 @@ const int64_t kMinimumLoadMs = 1000;
 const int kHallNumber = 25;
 const int kSideBarZ = 9999999;
 
-void logLine(const char* operation, const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils");
 
 // Every preload request started and not yet completed, whoever started it, counted from
 // the first switch on. A loading step starts its own count from this number, so that the

@@ -17,6 +17,7 @@
 #include "engine/actions/Show.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -61,9 +62,7 @@ const char* const kSocialAppId = "000000000000000";
 const char* const kSocialPageChinese = "https://example.com/cn/social";
 const char* const kSocialPage = "https://example.com/social";
 
-void logLine(const char* operation, const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils");
 
 std::string commonRow(const char* key) {
   const CommonTemplate* row = ConfigDataTemplate<CommonTemplate>::Tem(key);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/Slot.h"
@@ -21,9 +22,7 @@ const char* const kLayoutFile = "game/json/poppy.json";
 const char* const kCategories[] = {"hat", "head", "cloth", "item"};
 const char* const kIdleKey = "onPlayIdleAni";
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "Poppy", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "Poppy");
 
 std::string twoDigits(int n) {
   char text[16];

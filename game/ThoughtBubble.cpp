@@ -1,6 +1,7 @@
 #include "game/ThoughtBubble.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/TrackEntry.h"
 #include "framework/layout/ZKLayerJson.h"
@@ -14,9 +15,7 @@ namespace {
 const char* const kLayoutFile = "game/json/bubble.json";
 const int kVisitorTouchPriority = -999;
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "ThoughtBubble", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "ThoughtBubble");
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -38,9 +39,7 @@ const char* const kOpenPicture = "game/p033_achieve/heart02.png";
 const char* const kCollectedPicture = "game/p033_achieve/complete.png";
 const int kRowCount = 33;
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P033", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P033");
 
 void setLabel(Node* node, const std::string& text) {
   if (auto* label = dynamic_cast<engine::Label*>(node)) label->setString(text);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/scene/Director.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
@@ -16,9 +17,7 @@ namespace {
 
 const char* const kLayoutFile = "game/json/p033_achieve_2.json";
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P033Pop", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P033Pop");
 
 }  // namespace
 

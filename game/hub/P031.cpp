@@ -17,6 +17,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
@@ -76,9 +77,7 @@ const float kDimPerScale = 364.28f;
 
 PLoader s_loader(kGameNumberP031, P031::createSceneNode, P031::asyncLoadSceneResource);
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P031", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P031");
 
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 

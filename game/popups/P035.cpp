@@ -8,6 +8,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/scene/Director.h"
 #include "framework/nodes/ZKButton.h"
 #include "framework/layout/ZKLayerJson.h"
@@ -32,9 +33,7 @@ const float kFadeInSeconds = 0.3f;
 const int kQuestionZOrder = 1000;
 const int kTicketBooth = 1;
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P035", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P035");
 
 }  // namespace
 

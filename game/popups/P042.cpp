@@ -1,6 +1,7 @@
 #include "game/popups/P042.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/nodes/Label.h"
 #include "engine/scene/Director.h"
 #include "framework/nodes/ZKButton.h"
@@ -14,9 +15,7 @@ const char* const kLayoutFile = "game/json/p042_popup.json";
 const float kMaxLineWidth = 400.0f;
 const int kShowAnimation = 3;
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P042", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P042");
 
 }  // namespace
 

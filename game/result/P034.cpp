@@ -12,6 +12,7 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -44,9 +45,7 @@ const int kHallNumber = 25;
 const int kBackKeyButtonTag = 3103;
 const int kDialogShowType = 3;
 
-void logLine(const char* operation, const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils");
 
 std::string format(const char* pattern, int value) {
   char text[128];

@@ -15,6 +15,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -48,9 +49,7 @@ const float kStageChangeDelay = 1.5f;
 
 PLoader s_loader(kGameNumberP032, P032::createSceneNode, P032::asyncLoadSceneResource);
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P032", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P032");
 
 std::string withNumber(const char* format, int n) {
   char text[96];
