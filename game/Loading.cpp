@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "framework/layout/ZKLayerJson.h"
+#include "framework/layout/ZKLayerJsonPreload.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
 #include "framework/utils/ZKUtils.h"
@@ -28,12 +29,9 @@ bool Loading::s_isLoading = false;
 
 namespace {
 
-const char* const kStartEvent = "AsyncPreloadStartNotification";
-const char* const kCompleteEvent = "AsyncPreloadCompleteNotification";
 const float kFadeSeconds = 0.8f;
 const float kLoadStepDelay = 0.1f;
 const int64_t kMinimumLoadMs = 1000;
-const int kHallNumber = 25;
 const int kSideBarZ = 9999999;
 
 constexpr engine::OperationLog logLine("ZKUtils");
@@ -52,8 +50,10 @@ struct PreloadLedger {
       return;
     forget();
     engine::EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    startListener = dispatcher->addCustomEventListener(kStartEvent, [this](engine::EventCustom*) { ++inFlight; });
-    completeListener = dispatcher->addCustomEventListener(kCompleteEvent, [this](engine::EventCustom*) {
+    startListener = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kStartEvent,
+                                                       [this](engine::EventCustom*) { ++inFlight; });
+    completeListener = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kCompleteEvent,
+                                                          [this](engine::EventCustom*) {
       // A completion of a request started before the count began has no start to cancel.
       if (inFlight > 0) --inFlight;
     });
@@ -83,8 +83,8 @@ Loading* Loading::gotoScene(GameNumber number, void* data) {
   if (!PLoader::getLoader(number)) {
     logLine("gotoScene", "no scene registered under " + std::to_string(static_cast<int>(number)) +
                              ", going to the hub instead");
-    if (static_cast<int>(number) == kHallNumber || !PLoader::getLoader(kHallNumber)) return nullptr;
-    number = static_cast<GameNumber>(kHallNumber);
+    if (number == kGameNumberP031 || !PLoader::getLoader(kGameNumberP031)) return nullptr;
+    number = kGameNumberP031;
     data = nullptr;
   }
   ledger().ensureListening();
@@ -201,7 +201,7 @@ void Loading::runLoadStep() {
 }
 
 void Loading::showInterstitialOnWayToHall() {
-  if (ZKUtils::isAdsDisabled() || !Common::checkIsSetupMoreThanOneDay() || target != kHallNumber) return;
+  if (ZKUtils::isAdsDisabled() || !Common::checkIsSetupMoreThanOneDay() || target != kGameNumberP031) return;
   engine::UserDefault* store = engine::UserDefault::getInstance();
   for (const char* key : {"gameCount", "modelCount"}) {
     if (store->getIntegerForKey(key, 0) > 2) {
@@ -226,8 +226,10 @@ void Loading::loadNextSceneResources() {
     ledger().ensureListening();
     pendingPreloads = ledger().inFlight;
     engine::EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    startListener = dispatcher->addCustomEventListener(kStartEvent, [this](engine::EventCustom*) { ++pendingPreloads; });
-    completeListener = dispatcher->addCustomEventListener(kCompleteEvent, [this](engine::EventCustom*) {
+    startListener = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kStartEvent,
+                                                       [this](engine::EventCustom*) { ++pendingPreloads; });
+    completeListener = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kCompleteEvent,
+                                                          [this](engine::EventCustom*) {
       if (pendingPreloads <= 0) return;
       if (--pendingPreloads == 0 && !insidePreloadCall) createAndShowNextScene();
     });
@@ -250,7 +252,7 @@ void Loading::createAndShowNextScene() {
     logLine("Loading", "scene " + std::to_string(target) + " could not be created");
     s_isLoading = false;
     TQToolbar::setBackKeyEnabled(true);
-    if (target != kHallNumber) gotoScene(kHallNumber, nullptr);
+    if (target != kGameNumberP031) gotoScene(kGameNumberP031, nullptr);
     return;
   }
   nextScene = node;

@@ -48,8 +48,6 @@ using engine::Vec2;
 
 namespace {
 
-const int kHallNumber = 25;
-const int kHomeNumber = 28;
 const int kOverlayZ = 1000;
 const int kButtonLayerZ = 1002;
 const int kSnapshotZ = 9000;
@@ -152,11 +150,11 @@ bool PBase::init() {
   visibleOrigin = wide ? Vec2((winSize.width - visibleSize.width) * 0.5f, 0) : director->getVisibleOrigin();
 
   const int game = getGameNumber();
-  if (game == kHomeNumber) {
+  if (game == kGameNumberP041) {
     addChild(TQToolbar::createBackKey([] { ZKUtils::callaction_void(HostAction::QuitRequest, ""); }));
     return true;
   }
-  if (game == kHallNumber) initPopupMenu();
+  if (game == kGameNumberP031) initPopupMenu();
   else initBackButton();
   initSnapshot();
   if (isBannerAtBottom(game)) initAdsBannerBottom();
@@ -209,7 +207,7 @@ void PBase::onBackClick() {
   const int game = getGameNumber();
   if (inRange(game, 1, 2)) GameManager::getInstance()->refreshGameInfoNew(kGameRefreshBackFromTicket);
   else if (inRange(game, 3, 23)) GameManager::getInstance()->refreshGameInfoNew(kGameRefreshBackFromGame);
-  Loading::gotoScene(kHallNumber, nullptr);
+  Loading::gotoScene(kGameNumberP031, nullptr);
 }
 
 // --- Popup menu (hub) ---
@@ -257,11 +255,11 @@ void PBase::onPopupMenuClick(Node* node, ZKTouchEvent*) {
       break;
     case 3103:
       Common::sound.play("Common:button");
-      Loading::gotoScene(kHallNumber, nullptr);
+      Loading::gotoScene(kGameNumberP031, nullptr);
       break;
     case 3105:
       Common::sound.play("Common:button");
-      Loading::gotoScene(kHomeNumber, nullptr);
+      Loading::gotoScene(kGameNumberP041, nullptr);
       break;
     default:
       break;  // the music button switches itself
@@ -491,7 +489,7 @@ void PBase::refreshAdBannerBottom(float t) {
 
 void PBase::showGameAds() {
   const int game = getGameNumber();
-  if (game == kHomeNumber) return;
+  if (game == kGameNumberP041) return;
   Common::showAds(!isBannerAtBottom(game));
 }
 

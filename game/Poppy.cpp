@@ -13,12 +13,12 @@
 #include "framework/utils/ZKUtils.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
+#include "game/SceneFiles.h"
 #include "game/ThoughtBubble.h"
 #include "game/toolkit/ParticleSystemQuadEx.h"
 
 namespace {
 
-const char* const kLayoutFile = "game/json/poppy.json";
 const char* const kCategories[] = {"hat", "head", "cloth", "item"};
 const char* const kIdleKey = "onPlayIdleAni";
 
@@ -55,9 +55,9 @@ Poppy* Poppy::create(GameNumber sceneNumber) {
 }
 
 bool Poppy::initFromJsonFile() {
-  layout = ZKLayerJson::create(kLayoutFile);
+  layout = ZKLayerJson::create(SceneFiles::kPoppyLayout);
   if (!layout) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kPoppyLayout);
     return false;
   }
   skeleton = layout->getSubSkeleton("poppy");

@@ -9,10 +9,10 @@
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
 #include "game/PoppyUtils.h"
+#include "game/SceneFiles.h"
 
 namespace {
 
-const char* const kLayoutFile = "game/json/bubble.json";
 const int kVisitorTouchPriority = -999;
 
 constexpr engine::OperationLog logLine("ZKUtils", "ThoughtBubble");
@@ -41,9 +41,9 @@ ThoughtBubble* ThoughtBubble::create(const std::string&, float pictureScale, boo
 
 bool ThoughtBubble::init() {
   if (!ZKLayer::init()) return false;
-  layout = ZKLayerJson::create(kLayoutFile);
+  layout = ZKLayerJson::create(SceneFiles::kThoughtBubbleLayout);
   if (!layout) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kThoughtBubbleLayout);
     return false;
   }
   skeleton = layout->getSubSkeleton("bubble");

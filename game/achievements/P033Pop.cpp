@@ -8,6 +8,7 @@
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/utils/ZKUtils.h"
+#include "game/SceneFiles.h"
 #include "game/toolkit/InteractiveAnimation.h"
 
 using engine::Node;
@@ -15,7 +16,6 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kLayoutFile = "game/json/p033_achieve_2.json";
 
 constexpr engine::OperationLog logLine("ZKUtils", "P033Pop");
 
@@ -33,9 +33,9 @@ P033Pop* P033Pop::create() {
 
 bool P033Pop::init() {
   if (!ZKLayer::init()) return false;
-  layout = ZKLayerJson::create(kLayoutFile);
+  layout = ZKLayerJson::create(SceneFiles::kAchievementPopLayout);
   if (!layout) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kAchievementPopLayout);
     return false;
   }
   layout->ignoreAnchorPointForPosition(false);

@@ -19,6 +19,7 @@
 #include "game/popups/P042.h"
 #include "game/PLoader.h"
 #include "game/PoppyUtils.h"
+#include "game/SceneFiles.h"
 #include "game/toolkit/InteractiveAnimation.h"
 #include "uikit/TQModalDialogEx.h"
 
@@ -27,8 +28,6 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kLayoutFile = "game/json/p035_prepare.json";
-const int kShowAnimation = 3;
 const float kFadeInSeconds = 0.3f;
 const int kQuestionZOrder = 1000;
 const int kTicketBooth = 1;
@@ -56,9 +55,9 @@ P035* P035::create(Node* parent) {
 
 bool P035::init() {
   if (!ZKLayer::init()) return false;
-  ZKLayerJson* loaded = ZKLayerJson::create(kLayoutFile);
+  ZKLayerJson* loaded = ZKLayerJson::create(SceneFiles::kPrepareLayout);
   if (!loaded) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kPrepareLayout);
     return false;
   }
   auto* close = loaded->getSubButton("close");
@@ -98,7 +97,7 @@ bool P035::init() {
 void P035::show() {
   if (!dialog) return;
   Common::sound.play("Common:popup");
-  dialog->show(kShowAnimation);
+  dialog->show(TQModalDialogAnimationTypeSoftPop);
   if (ZKBase* close = layout->getSubBase("close")) close->setEnabled(true);
 }
 

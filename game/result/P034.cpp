@@ -26,6 +26,7 @@
 #include "game/GameManager.h"
 #include "game/Loading.h"
 #include "game/PoppyUtils.h"
+#include "game/SceneFiles.h"
 #include "game/toolkit/InteractiveAnimation.h"
 #include "game/toolkit/ParticleSystemQuadEx.h"
 #include "uikit/TQModalDialogEx.h"
@@ -39,11 +40,8 @@ ParticleSystemQuadEx* playParticleIn(Node* node, const std::string& file, const 
   return node ? PoppyUtils::playParticleInNode(node, file, position) : nullptr;
 }
 
-const char* const kLayoutFile = "game/json/p034_finish.json";
-const int kHallNumber = 25;
 // The back key of a modal dialog presses the content's button with this tag.
 const int kBackKeyButtonTag = 3103;
-const int kDialogShowType = 3;
 
 constexpr engine::OperationLog logLine("ZKUtils");
 
@@ -130,7 +128,7 @@ bool P034::init(int starCount, const std::map<std::string, int>& counterMap, Gam
   gameNumber = static_cast<int>(number);
   extras = extraValues;
 
-  layout = ZKLayerJson::create(kLayoutFile);
+  layout = ZKLayerJson::create(SceneFiles::kResultLayout);
   if (!layout) return false;
   layout->retain();
   layoutRetained = true;
@@ -210,7 +208,7 @@ bool P034::show(Node* parent, int z) {
   layoutRetained = false;
   layout->release();
   parent->addChild(dialog, z);
-  dialog->show(kDialogShowType);
+  dialog->show(TQModalDialogAnimationTypeSoftPop);
   return true;
 }
 
@@ -320,7 +318,7 @@ void P034::onOkButtonClick(Node*, ZKTouchEvent*) {
     gm->setFinishGame(1);
     gm->refreshGameInfoNew(kGameRefreshTicketDone);
   }
-  Loading::gotoScene(kHallNumber, nullptr);
+  Loading::gotoScene(kGameNumberP031, nullptr);
 }
 
 void P034::onRetryButtonClick(Node*, ZKTouchEvent*) {
