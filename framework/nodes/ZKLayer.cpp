@@ -106,17 +106,7 @@ ZKBase* ZKLayer::clone(bool withCallbacks, bool clonePlainNodes) {
   return copy;
 }
 
-// --- Lifecycle, forwarded to the protected node after the layer ---
-
-void ZKLayer::onEnter() {
-  doOnEnter();
-  ZKProtectedNode<engine::Layer>::onEnter();
-}
-
-void ZKLayer::onExit() {
-  doOnExit();
-  ZKProtectedNode<engine::Layer>::onExit();
-}
+// --- Lifecycle ---
 
 void ZKLayer::update(float dt) { engine::Layer::update(dt); }
 

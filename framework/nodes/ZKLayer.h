@@ -46,8 +46,8 @@ class ZKLayer : public ZKProtectedNode<engine::Layer>, public ZKBase {
   int getZKInstanceType() const override { return 2; }
 
   // --- Engine node overrides ---
-  void onEnter() override;
-  void onExit() override;
+  void onEnter() override { doOnEnter(); ZKProtectedNode::onEnter(); }
+  void onExit() override { doOnExit(); ZKProtectedNode::onExit(); }
   void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
   void update(float dt) override;
 

@@ -268,14 +268,4 @@ ZKBase* ZKSprite::clone(bool withCallbacks, bool clonePlainNodes) {
 
 // --- Lifecycle ---
 
-void ZKSprite::onEnter() {
-  doOnEnter();
-  ZKProtectedNode<engine::Sprite>::onEnter();
-}
-
-void ZKSprite::onExit() {
-  doOnExit();
-  ZKProtectedNode<engine::Sprite>::onExit();
-}
-
 void ZKSprite::update(float dt) { engine::Sprite::update(dt); }

@@ -75,8 +75,8 @@ class ZKSprite : public ZKProtectedNode<engine::Sprite>, public ZKBase {
   void setSpriteFileName(const std::string& file) { spriteFileName = file; }
 
   // --- Engine node overrides ---
-  void onEnter() override;
-  void onExit() override;
+  void onEnter() override { doOnEnter(); ZKProtectedNode::onEnter(); }
+  void onExit() override { doOnExit(); ZKProtectedNode::onExit(); }
   void update(float dt) override;
 
  protected:
