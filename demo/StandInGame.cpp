@@ -1,6 +1,9 @@
 #include "demo/StandInGame.h"
 
+#include <cstdlib>
 #include <deque>
+#include <set>
+#include <sstream>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -58,10 +61,19 @@ const bool kRegistrationQueued = [] {
 const int StandInGame::kHubGameNumbers[15] = {1, 3, 5, 6, 8, 11, 12, 13, 14, 15, 19, 20, 21, 22, 23};
 
 int StandInGame::registerWhereMissing() {
+  // PARK_STAND_IN ("8" or "8,21") has the stand-in play these games even where a real scene
+  // is registered, so the program's road tests keep one short game while the attractions land.
+  std::set<int> forced;
+  if (const char* list = std::getenv("PARK_STAND_IN")) {
+    std::istringstream in(list);
+    for (std::string part; std::getline(in, part, ',');) forced.insert(std::atoi(part.c_str()));
+  }
   int taken = 0;
   for (const Entry& entry : kEntries) {
-    if (PLoader::getLoader(entry.number)) continue;
+    const bool force = forced.count(entry.number) != 0;
+    if (PLoader::getLoader(entry.number) && !force) continue;
     standIns().emplace_back(static_cast<GameNumber>(entry.number), entry.create, &StandInGame::asyncLoadSceneResource);
+    if (force) PLoader::s_loaderMap()[entry.number] = &standIns().back();
     ++taken;
   }
   if (taken > 0) logLine("stands in for " + std::to_string(taken) + " games without a scene");

@@ -6,7 +6,9 @@
 //
 // It is registered under every hub game's scene number that has no scene of its own, on the
 // first frame of the program (after every library's own registrations), so a real mini-game
-// always wins. Only the desktop program and its tests link it; the game libraries never do.
+// always wins, unless the environment variable PARK_STAND_IN lists its number ("8,21"): the
+// program's road tests play the stand-in there. Only the desktop program and its tests link
+// it; the game libraries never do.
 // To retire it: delete demo/StandInGame.*, tests/demo/ and the stand-in block of demo/CMakeLists.txt
 // (and the layout "game/json/stand_in_game.json" from assets/make_assets.py).
 //

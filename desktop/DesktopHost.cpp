@@ -164,13 +164,22 @@ std::string DesktopHost::actionReturnString(int code, const std::string& payload
     case GetTemporaryFolder: answer = temporaryFolder(); break;
     case GetAlbumFolder: answer = albumFolder(payload); break;
     case ListFolderFiles: answer = listFolder(payload); break;
+    // This host never shows a banner.
+    case IsBannerVisible:
+    case IsBannerReallyVisible: answer = "N"; break;
     default:
-      writeLine("host: query " + std::to_string(code) + " " + actionName(code) + " payload=" + payload +
-                " (no answer)");
+      writeLineOnce("host: query " + std::to_string(code) + " " + actionName(code) + " payload=" + payload +
+                    " (no answer)");
       return {};
   }
-  writeLine("host: query " + std::to_string(code) + " " + actionName(code) + " payload=" + payload + " -> " + answer);
+  writeLineOnce("host: query " + std::to_string(code) + " " + actionName(code) + " payload=" + payload + " -> " +
+                answer);
   return answer;
+}
+
+void DesktopHost::writeLineOnce(const std::string& line) {
+  // Scenes ask some queries every few frames; the same line a hundred times hides the rest.
+  if (_written.insert(line).second) writeLine(line);
 }
 
 void DesktopHost::tick() {
@@ -189,10 +198,26 @@ std::string DesktopHost::albumFolder(const std::string& name) {
     return {};
   }
   std::string folder = _dataFolder + "album/" + (name.empty() ? std::string() : name + "/");
+  // A linked album folder could lead a photo out of the data folder: the links are followed
+  // before anything is made, and again once the folder stands.
+  auto inside = [this](const std::string& path) {
+    std::error_code realError, dataError;
+    const fs::path real = fs::weakly_canonical(fs::path(path), realError);
+    const fs::path dataReal = fs::weakly_canonical(fs::path(_dataFolder), dataError);
+    return !realError && !dataError && isInside(real, dataReal);
+  };
+  if (!inside(folder)) {
+    refuse("album folder", name, "outside the data folder");
+    return {};
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) {
     refuse("album folder", name, "the folder cannot be made");
+    return {};
+  }
+  if (!inside(folder)) {
+    refuse("album folder", name, "outside the data folder");
     return {};
   }
   return folder;

@@ -38,10 +38,14 @@ bool readFrames(const std::string& text, long min, long* out) {
   return true;
 }
 
+// Every character the word splitting takes for a space, so that a line of form feeds or
+// vertical tabs is blank and a comment behind them is a comment.
+constexpr const char* kSpace = " \t\r\n\f\v";
+
 std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
+  size_t b = s.find_first_not_of(kSpace);
   if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r");
+  size_t e = s.find_last_not_of(kSpace);
   return s.substr(b, e - b + 1);
 }
 
@@ -70,6 +74,7 @@ std::optional<TouchScript> TouchScript::parse(const std::string& text, std::stri
     const std::string line = trim(raw);
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> w = splitWords(line);
+    if (w.empty()) continue;
     const std::string& command = w[0];
     if (command == "wait") {
       long n = 0;

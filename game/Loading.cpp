@@ -18,6 +18,8 @@
 #include "framework/skeleton/ZKSkeletonDataCache.h"
 #include "framework/utils/ZKUtils.h"
 #include "game/Common.h"
+#include "game/ErrorScene.h"
+#include "game/PBase.h"
 #include "game/PLoader.h"
 #include "uikit/TQToolbar.h"
 
@@ -33,6 +35,10 @@ const float kFadeSeconds = 0.8f;
 const float kLoadStepDelay = 0.1f;
 const int64_t kMinimumLoadMs = 1000;
 const int kHallNumber = 25;
+const int kHomeNumber = 28;
+// The scene whose creation failed last, until one is created (-1): two failures in a row
+// with nowhere left to go end on the error screen instead of fading between them for ever.
+int s_lastFailedScene = -1;
 const int kSideBarZ = 9999999;
 
 void logLine(const char* operation, const std::string& message) {
@@ -144,6 +150,7 @@ void Loading::addSideBars(engine::Node* parent, float width, float height) {
 
 void Loading::resetForTests() {
   s_isLoading = false;
+  s_lastFailedScene = -1;
   TQToolbar::setBackKeyEnabled(true);
   ledger().forget();
 }
@@ -247,13 +254,27 @@ void Loading::createAndShowNextScene() {
   PLoader::CreateSceneSelector createScene = entry ? entry->getCreateSceneSelector() : nullptr;
   engine::Node* node = createScene ? createScene(sceneData) : nullptr;
   if (!node) {
-    // Nothing to show: give the switch up and go back to the hub rather than stay here.
-    logLine("Loading", "scene " + std::to_string(target) + " could not be created");
+    // Nothing to show: give the switch up and go where the game can go on (the hub, or home
+    // when the hub itself fails); when that failed just before, nothing can.
+    engine::log(engine::LogPriority::Error, "ZKUtils", "%s: %s", "Loading",
+                ("scene " + std::to_string(target) + " could not be created").c_str());
     s_isLoading = false;
     TQToolbar::setBackKeyEnabled(true);
-    if (target != kHallNumber) gotoScene(kHallNumber, nullptr);
+    const int fallback = target == kHallNumber ? kHomeNumber : kHallNumber;
+    const bool fallbackFailed = s_lastFailedScene == fallback;
+    s_lastFailedScene = target;
+    if (fallbackFailed || !PLoader::getLoader(static_cast<GameNumber>(fallback))) {
+      const std::string& file = PBase::lastFailedLayout();
+      if (engine::Scene* error = ErrorScene::createScene(
+              "The game cannot go on: " + (file.empty() ? "scene " + std::to_string(target) : file) +
+              " could not be loaded."))
+        Director::getInstance()->replaceScene(error);
+      return;
+    }
+    gotoScene(static_cast<GameNumber>(fallback), nullptr);
     return;
   }
+  s_lastFailedScene = -1;
   nextScene = node;
   const int64_t elapsed = ZKUtils::millisecond() - loadStart;
   if (elapsed >= kMinimumLoadMs) {

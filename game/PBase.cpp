@@ -169,10 +169,25 @@ bool PBase::init() {
   return true;
 }
 
+namespace {
+std::string& failedLayout() {
+  static std::string file;
+  return file;
+}
+}  // namespace
+
+const std::string& PBase::lastFailedLayout() { return failedLayout(); }
+
 void PBase::initSceneJson(const std::string& file) {
   if (sceneJson) return;
   sceneJson = ZKLayerJson::create(file);
-  if (!sceneJson) return;  // the layout reader logged why
+  if (!sceneJson) {
+    // The reader logged why; the scene cannot be built without it.
+    engine::log(engine::LogPriority::Error, "ZKUtils", "%s: %s", "initSceneJson",
+                ("the scene layout " + file + " could not be loaded").c_str());
+    failedLayout() = file;
+    return;
+  }
   sceneJson->ignoreAnchorPointForPosition(false);
   sceneJson->setAnchorPoint(Vec2(0.5f, 0.5f));
   sceneJson->setPosition(Vec2(winSize.width / 2, winSize.height / 2));

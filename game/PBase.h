@@ -88,8 +88,11 @@ class PBase : public ZKLayer {
 
   bool init() override;
   // Loads the layout once (a later call does nothing); a file that cannot be loaded leaves
-  // sceneJson null (logged).
+  // sceneJson null (logged at error level, and kept as lastFailedLayout).
   virtual void initSceneJson(const std::string& file);
+  // The last scene layout that could not be loaded ("" when none has failed), for the
+  // screen that tells the player the game cannot go on.
+  static const std::string& lastFailedLayout();
   virtual void initPopupMenu();
   virtual void initSnapshot();
   // The banner spacer at the top (initAdsBanner) or the bottom; nothing while ads are disabled.

@@ -56,7 +56,25 @@ void albumSaveFinished() { ZKUtils::callaction_void(HostAction::AlbumSaveFinishe
 
 std::string temporaryFolderPath() { return ZKUtils::callaction_retstr(HostAction::GetTemporaryFolder, ""); }
 
+// "." and ".." parts would let a folder under the application's area name one outside it.
+bool hasDotParts(const std::string& folder) {
+  size_t from = 0;
+  while (from <= folder.size()) {
+    size_t slash = folder.find('/', from);
+    if (slash == std::string::npos) slash = folder.size();
+    const std::string part = folder.substr(from, slash - from);
+    if (part == "." || part == "..") return true;
+    from = slash + 1;
+  }
+  return false;
+}
+
 void folderFiles(const std::string& folder, std::vector<std::string>& list, const std::string& suffix, int order) {
+  if (hasDotParts(folder)) {
+    engine::log(engine::LogPriority::Debug, kTag, "%s: %s", "getFolderFiles",
+                ("refused the folder \"" + folder + "\": it has . or .. parts").c_str());
+    return;
+  }
   if (!ZKUtils::startWith(folder, "/data/data/")) {
     // The host lists folders outside the application's private area: "a.png|b.png|".
     const std::string answer = ZKUtils::callaction_retstr(HostAction::ListFolderFiles, folder + "|" + suffix);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioOutput.h"
@@ -34,6 +35,9 @@ struct EngineState {
   std::unique_ptr<AudioOutput> output;
   std::map<int, Instance> instances;  // the known ids, in id order
   std::unordered_map<std::string, std::shared_ptr<const PcmData>> cache;  // by full path
+  // Files that failed to decode, by full path: a broken sound is read and reported once,
+  // not at every play (uncaching it lets a replaced file be tried again).
+  std::unordered_set<std::string> undecodable;
   int nextId = 1;
   float factor = 1;
   int maxInstances = kDefaultMaxInstances;
@@ -74,12 +78,14 @@ std::shared_ptr<const PcmData> load(const std::string& file, const char* operati
   EngineState& s = engineState();
   auto cached = s.cache.find(path);
   if (cached != s.cache.end()) return cached->second;
+  if (s.undecodable.count(path)) return nullptr;
   std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(path);
   // A file that has bytes but gave none could not be read; FileUtils logged why.
   if (bytes.empty() && FileUtils::getInstance()->getFileSize(path) > 0) return nullptr;
   AudioDecoder::Result decoded = AudioDecoder::decode(bytes.data(), bytes.size());
   if (!decoded.pcm) {
     log(LogPriority::Error, kTag, "%s: cannot decode %s: %s", operation, path.c_str(), decoded.error.c_str());
+    s.undecodable.insert(path);
     return nullptr;
   }
   s.cache.emplace(path, decoded.pcm);
@@ -132,6 +138,7 @@ void AudioEngine::end() {
   s.instances.clear();
   s.output.reset();
   s.cache.clear();
+  s.undecodable.clear();
 }
 
 void AudioEngine::resetForTests() {
@@ -297,10 +304,15 @@ void AudioEngine::preload(const std::string& filePath, const PreloadCallback& ca
 
 void AudioEngine::uncache(const std::string& filePath) {
   std::string path = fullPathFor(filePath);
-  if (!path.empty()) engineState().cache.erase(path);
+  if (path.empty()) return;
+  engineState().cache.erase(path);
+  engineState().undecodable.erase(path);
 }
 
-void AudioEngine::uncacheAll() { engineState().cache.clear(); }
+void AudioEngine::uncacheAll() {
+  engineState().cache.clear();
+  engineState().undecodable.clear();
+}
 
 bool AudioEngine::isCached(const std::string& filePath) {
   std::string path = fullPathFor(filePath);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -65,17 +66,18 @@ void UserDefault::destroyInstance() {
 }
 
 UserDefault::UserDefault(std::string filePath) : _filePath(std::move(filePath)) {
+  struct stat st {};
+  if (::stat(_filePath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    logLine("UserDefault", "store " + _filePath + " is an empty file; starting empty");
   std::string error;
   OpenResult result = openDatabase(_filePath, error);
-  if (result == OpenResult::Damaged) {
-    // Only a file shown to be damaged is set aside: a locked or unreadable one is left
-    // alone, so a passing fault never costs the player their progress.
-    setAside(error);
-    result = openDatabase(_filePath, error);
-  }
+  // Only a file shown to be damaged is set aside: a locked or unreadable one is left
+  // alone, so a passing fault never costs the player their progress.
+  if (result == OpenResult::Damaged && recoverFromDamage(error)) return;
   if (result == OpenResult::Ok) return;
   // Nothing on disk can be used: keep the game running on a store that lasts this run.
-  logLine("UserDefault", "cannot open " + _filePath + " (" + error + "); values last only this run");
+  log(LogPriority::Warn, "engine", "UserDefault: cannot open %s (%s); values last only this run", _filePath.c_str(),
+      error.c_str());
   _filePath.clear();
   if (openDatabase(":memory:", error) != OpenResult::Ok) logLine("UserDefault", "no store at all: " + error);
 }
@@ -137,48 +139,117 @@ void UserDefault::closeDatabase() {
   _db = nullptr;
 }
 
-void UserDefault::setAside(const std::string& reason) {
+std::string UserDefault::setAside() {
   std::string target = _filePath + ".damaged";
   for (int n = 2; fileExists(target); ++n) target = _filePath + ".damaged" + std::to_string(n);
-  if (std::rename(_filePath.c_str(), target.c_str()) != 0) {
-    logLine("UserDefault", "damaged store " + _filePath + " (" + reason + ") cannot be set aside");
-    return;
-  }
+  if (std::rename(_filePath.c_str(), target.c_str()) != 0) return "";
   // The journal belongs to the damaged file; replaying it into a fresh one would be wrong.
   for (const char* side : {"-wal", "-shm"}) {
     std::string from = _filePath + side;
     if (fileExists(from)) std::rename(from.c_str(), (target + side).c_str());
   }
-  logLine("UserDefault", "damaged store " + _filePath + " (" + reason + ") set aside as " + target +
-                             "; starting empty");
+  return target;
+}
+
+// Every row of the damaged file that can still be read: the table is walked by row id from
+// both ends, so one bad page costs only the rows on it. The key index is not used, since
+// damage there is what the open check cannot see.
+std::map<std::string, std::string> UserDefault::salvageRows(const std::string& path) {
+  std::map<std::string, std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    for (const char* order : {"ASC", "DESC"}) {
+      std::string sql = std::string("SELECT key, value FROM data NOT INDEXED ORDER BY rowid ") + order;
+      sqlite3_stmt* scan = nullptr;
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr) != SQLITE_OK) break;
+      while (sqlite3_step(scan) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(scan, 0);
+        const unsigned char* value = sqlite3_column_text(scan, 1);
+        if (!key || !value) continue;
+        rows.emplace(std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(sqlite3_column_bytes(scan, 0))),
+                     std::string(reinterpret_cast<const char*>(value),
+                                 static_cast<size_t>(sqlite3_column_bytes(scan, 1))));
+      }
+      sqlite3_finalize(scan);
+    }
+  }
+  sqlite3_close_v2(db);
+  return rows;
+}
+
+bool UserDefault::recoverFromDamage(const std::string& reason) {
+  closeDatabase();
+  std::map<std::string, std::string> rows = salvageRows(_filePath);
+  std::string target = setAside();
+  std::string error;
+  if (target.empty() || openDatabase(_filePath, error) != OpenResult::Ok) {
+    // The damaged file stays where it is; keep what could be read in a store for this run.
+    log(LogPriority::Warn, "engine", "UserDefault: damaged store %s (%s) cannot be set aside; values last only this run",
+        _filePath.c_str(), reason.c_str());
+    _filePath.clear();
+    if (openDatabase(":memory:", error) != OpenResult::Ok) return false;
+  } else {
+    log(LogPriority::Warn, "engine", "UserDefault: damaged store %s (%s) set aside as %s; kept %zu keys",
+        _filePath.c_str(), reason.c_str(), target.c_str(), rows.size());
+  }
+  sqlite3_exec(_db, "BEGIN", nullptr, nullptr, nullptr);
+  for (const auto& [key, value] : rows) {
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(_upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    sqlite3_step(_upsert);
+    sqlite3_reset(_upsert);
+    sqlite3_clear_bindings(_upsert);
+  }
+  sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+  return true;
+}
+
+bool UserDefault::isDamage(int code) {
+  code &= 0xff;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 bool UserDefault::readText(const std::string& key, std::string& out) {
   std::lock_guard<std::mutex> lock(_mutex);
-  if (!_select) return false;
-  sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  int rc = sqlite3_step(_select);
-  bool found = rc == SQLITE_ROW;
-  if (found) {
-    const unsigned char* text = sqlite3_column_text(_select, 0);
-    out.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(sqlite3_column_bytes(_select, 0)));
-  } else if (rc != SQLITE_DONE) {
-    logLine("UserDefault", "cannot read \"" + key + "\": " + sqlite3_errmsg(_db));
+  for (int attempt = 0; attempt < 2 && _select; ++attempt) {
+    sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(_select);
+    bool found = rc == SQLITE_ROW;
+    if (found) {
+      const unsigned char* text = sqlite3_column_text(_select, 0);
+      out.assign(text ? reinterpret_cast<const char*>(text) : "",
+                 static_cast<size_t>(sqlite3_column_bytes(_select, 0)));
+    }
+    std::string error = sqlite3_errmsg(_db);
+    sqlite3_reset(_select);
+    sqlite3_clear_bindings(_select);
+    if (found || rc == SQLITE_DONE) return found;
+    logLine("UserDefault", "cannot read \"" + key + "\": " + error);
+    if (attempt > 0 || !isDamage(rc) || !recoverFromDamage("read: " + error)) return false;
   }
-  sqlite3_reset(_select);
-  sqlite3_clear_bindings(_select);
-  return found;
+  return false;
+}
+
+bool UserDefault::runKeyStatement(sqlite3_stmt* UserDefault::*statement, const char* what, const std::string& key,
+                                  const std::string* value) {
+  for (int attempt = 0; attempt < 2 && this->*statement; ++attempt) {
+    sqlite3_stmt* st = this->*statement;
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value) sqlite3_bind_text(st, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    std::string error = sqlite3_errmsg(_db);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc == SQLITE_DONE) return true;
+    logLine("UserDefault", std::string("cannot ") + what + " \"" + key + "\": " + error);
+    if (attempt > 0 || !isDamage(rc) || !recoverFromDamage(std::string(what) + ": " + error)) return false;
+  }
+  return false;
 }
 
 void UserDefault::writeText(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> lock(_mutex);
-  if (!_upsert) return;
-  sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_text(_upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(_upsert) != SQLITE_DONE)
-    logLine("UserDefault", "cannot store \"" + key + "\": " + sqlite3_errmsg(_db));
-  sqlite3_reset(_upsert);
-  sqlite3_clear_bindings(_upsert);
+  runKeyStatement(&UserDefault::_upsert, "store", key, &value);
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -224,12 +295,7 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 void UserDefault::deleteValueForKey(const std::string& key) {
   std::lock_guard<std::mutex> lock(_mutex);
-  if (!_delete) return;
-  sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(_delete) != SQLITE_DONE)
-    logLine("UserDefault", "cannot delete \"" + key + "\": " + sqlite3_errmsg(_db));
-  sqlite3_reset(_delete);
-  sqlite3_clear_bindings(_delete);
+  runKeyStatement(&UserDefault::_delete, "delete", key, nullptr);
 }
 
 void UserDefault::flush() {

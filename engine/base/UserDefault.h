@@ -1,14 +1,16 @@
 #pragma once
 // The game's key-value store: one SQLite table of key and text value in the writable
 // folder ("UserDefault.sqlite"), journalled in WAL mode. Every set is its own committed
-// transaction, so a crash loses at most the set that was under way. A file that is not a
-// sound database is set aside (renamed with a ".damaged" suffix) with a log line and the
-// store starts empty; when no file can be opened at all the store lives in memory.
+// transaction, so a crash loses at most the set that was under way. A damaged file, found
+// at open or by any later read or write, is set aside (renamed with a ".damaged" suffix)
+// and every row that can still be read moves into a fresh file, with a warning that says
+// how many keys were kept; when no file can be opened at all the store lives in memory.
 //
 // Values are kept as text: bools "true"/"false", numbers in the shortest decimal text
 // that reads back exactly. A getter answers its default when the key is missing or its
 // text does not read as the asked type (numbers read from the leading digits).
 // Thread-safe; the game calls it from the main thread.
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -53,9 +55,17 @@ class UserDefault {
   enum class OpenResult { Ok, Damaged, Failed };
   OpenResult openDatabase(const std::string& path, std::string& error);
   void closeDatabase();
-  void setAside(const std::string& reason);
+  // Renames the damaged file and its journal beside it; the new name, "" when it cannot.
+  std::string setAside();
+  static std::map<std::string, std::string> salvageRows(const std::string& path);
+  // Damage found at open or by any statement: the readable rows move into a fresh file
+  // and the damaged one is kept beside it. False when not even a store for this run opens.
+  bool recoverFromDamage(const std::string& reason);
+  static bool isDamage(int code);
   bool readText(const std::string& key, std::string& out);
   void writeText(const std::string& key, const std::string& value);
+  bool runKeyStatement(sqlite3_stmt* UserDefault::*statement, const char* what, const std::string& key,
+                       const std::string* value);
 
   mutable std::mutex _mutex;
   std::string _filePath;

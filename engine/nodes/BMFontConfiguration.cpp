@@ -95,6 +95,12 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& full
     log(LogPriority::Error, "engine", "BMFontConfiguration: %s is a binary font; only the text form is read", name);
     return false;
   }
+  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  start = text.find_first_not_of(" \t\r\n", start);
+  if (start != std::string::npos && text[start] == '<') {
+    log(LogPriority::Error, "engine", "BMFontConfiguration: %s is an XML font; only the text form is read", name);
+    return false;
+  }
   std::istringstream in(text);
   std::string line, tag;
   bool haveCommon = false;
@@ -116,7 +122,12 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& full
       _face = p.count("face") ? p["face"] : "";
     } else if (tag == "common") {
       long lh = 0, base = 0;
-      ok = readInt(p, "lineHeight", &lh, 0) && readInt(p, "base", &base, 0);
+      long alpha, red, green, blue;
+      ok = readInt(p, "lineHeight", &lh, 0) && readInt(p, "base", &base, 0) && readInt(p, "alphaChnl", &alpha, -1) &&
+           readInt(p, "redChnl", &red, -1) && readInt(p, "greenChnl", &green, -1) &&
+           readInt(p, "blueChnl", &blue, -1);
+      auto use = [](long v) { return v >= 0 && v <= 4 ? static_cast<int>(v) : -1; };
+      if (ok) _channels = Channels{use(alpha), use(red), use(green), use(blue)};
       if (ok && lh <= 0) {
         log(LogPriority::Error, "engine", "BMFontConfiguration: %s: line height %ld is not positive", name, lh);
         return false;

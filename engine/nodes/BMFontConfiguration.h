@@ -21,7 +21,13 @@ class BMFontConfiguration : public Ref {
     int page = 0;
   };
 
-  // Autoreleased; null with one log line when the file is missing, binary or malformed (no
+  // What the pages' channels hold, as the "common" line's alphaChnl, redChnl, greenChnl and
+  // blueChnl say: 0 the glyph, 1 its outline, 2 both, 3 zero, 4 one; -1 where it does not say.
+  struct Channels {
+    int alpha = -1, red = -1, green = -1, blue = -1;
+  };
+
+  // Autoreleased; null with one log line when the file is missing, binary, XML or malformed (no
   // "common" line, a line height that is not positive, no page, a char on a page that does not
   // exist, a number that does not read).
   static BMFontConfiguration* create(const std::string& fntFile);
@@ -40,6 +46,7 @@ class BMFontConfiguration : public Ref {
   // Kerning amount in pixels between two characters (0 when none).
   float getKerning(char32_t left, char32_t right) const;
   const std::string& getFilePath() const { return _path; }
+  const Channels& getChannels() const { return _channels; }
 
  private:
   BMFontConfiguration() = default;
@@ -50,6 +57,7 @@ class BMFontConfiguration : public Ref {
   float _fontSize = 0;
   float _lineHeight = 0;
   float _base = 0;
+  Channels _channels;
   std::vector<std::string> _pages;
   std::unordered_map<char32_t, CharDef> _chars;
   std::unordered_map<uint64_t, float> _kerning;

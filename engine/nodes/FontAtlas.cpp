@@ -7,6 +7,7 @@
 #include "engine/nodes/BMFontConfiguration.h"
 #include "engine/nodes/FontFreeType.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -16,12 +17,36 @@ namespace {
 constexpr int kPageSize = 512;
 constexpr int kMaxPageSize = 2048;
 constexpr int kPadding = 2;  // empty pixels around each glyph, against filtering bleed
+
+// An alpha-only texture of a page's coverage: its brightness, or its alpha when it has one and
+// the glyph is not in the colour. Owned by the caller; null when it cannot be made.
+Texture2D* coverageTexture(Image* image, bool glyphInColour) {
+  RefPtr<Image> opaque;
+  if (glyphInColour && image->hasAlpha()) {
+    size_t pixels = static_cast<size_t>(image->getWidth()) * image->getHeight();
+    std::vector<unsigned char> rgb(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i)
+      for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = image->getData()[i * 4 + c];
+    auto* stripped = new Image();
+    opaque = stripped;
+    stripped->release();
+    if (!stripped->initWithRawData(rgb.data(), rgb.size(), image->getWidth(), image->getHeight(), 8)) return nullptr;
+    image = stripped;
+  }
+  auto* t = new Texture2D();
+  if (!t->initWithImage(image, Texture2D::PixelFormat::A8)) {
+    t->release();
+    return nullptr;
+  }
+  return t;
+}
 }  // namespace
 
 FontAtlas* FontAtlas::createWithTTF(FontFreeType* font) {
   if (!font) return nullptr;
   auto* a = new FontAtlas();
   a->_font = font;
+  a->_alphaOnly = true;
   font->retain();
   a->_outlineSize = font->getOutlineSize();
   a->_lineHeight = std::ceil(font->getLineHeight()) + 2.0f * a->_outlineSize;
@@ -35,6 +60,7 @@ FontAtlas* FontAtlas::createWithBMFont(BMFontConfiguration* config, const Vec2& 
   auto* a = new FontAtlas();
   a->_config = config;
   config->retain();
+  std::vector<RefPtr<Image>> images;
   for (const std::string& file : config->getPageFiles()) {
     if (!FileUtils::getInstance()->isFileExist(file)) {
       log(LogPriority::Error, "engine", "FontAtlas: page picture %s of %s not found", file.c_str(),
@@ -42,8 +68,32 @@ FontAtlas* FontAtlas::createWithBMFont(BMFontConfiguration* config, const Vec2& 
       delete a;
       return nullptr;
     }
-    Texture2D* t = TextureCache::getInstance()->addImage(file);
-    if (!t) {  // the cache said why
+    auto* image = new Image();
+    images.emplace_back(image);
+    image->release();
+    if (!image->initWithImageFile(file)) {  // the image said why
+      delete a;
+      return nullptr;
+    }
+  }
+  // Pages that hold coverage only (grayscale pictures, or the glyph in the colour under a constant
+  // alpha as the channel settings say) draw like TrueType pages, tinted by the label's colour;
+  // one such page makes every page so, since a label draws all its pages alike.
+  const BMFontConfiguration::Channels& ch = config->getChannels();
+  bool glyphInColour = (ch.alpha == 3 || ch.alpha == 4) && (ch.red == 0 || ch.red == 2);
+  a->_alphaOnly = glyphInColour;
+  for (const RefPtr<Image>& image : images) a->_alphaOnly = a->_alphaOnly || image->isGrayscale();
+  for (size_t i = 0; i < images.size(); ++i) {
+    Image* image = images[i].get();
+    Texture2D* t = nullptr;
+    if (a->_alphaOnly) {
+      t = coverageTexture(image, glyphInColour);
+    } else {
+      t = TextureCache::getInstance()->addImage(image, FileUtils::getInstance()->fullPathForFilename(
+                                                           config->getPageFiles()[i]));
+      if (t) t->retain();
+    }
+    if (!t) {  // the texture said why
       delete a;
       return nullptr;
     }
@@ -51,7 +101,6 @@ FontAtlas* FontAtlas::createWithBMFont(BMFontConfiguration* config, const Vec2& 
     p.width = t->getPixelsWide();
     p.height = t->getPixelsHigh();
     p.texture = t;
-    t->retain();
     a->_pages.push_back(std::move(p));
   }
   a->_lineHeight = config->getCommonHeight();

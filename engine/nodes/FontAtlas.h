@@ -30,8 +30,9 @@ class FontAtlas : public Ref {
  public:
   // Autoreleased; the font is retained.
   static FontAtlas* createWithTTF(FontFreeType* font);
-  // Autoreleased; the page pictures are loaded through the TextureCache now. Null with one log
-  // line when a page picture cannot be loaded. `imageOffset` shifts every glyph rectangle.
+  // Autoreleased; the page pictures are loaded now, through the TextureCache unless they hold
+  // coverage only (see isAlphaOnly). Null with one log line when a page picture cannot be
+  // loaded. `imageOffset` shifts every glyph rectangle.
   static FontAtlas* createWithBMFont(BMFontConfiguration* config, const Vec2& imageOffset);
   ~FontAtlas() override;
 
@@ -48,8 +49,10 @@ class FontAtlas : public Ref {
   float getBaseline() const { return _baseline; }
   int getOutlineSize() const { return _outlineSize; }
   bool isTrueType() const { return _font != nullptr; }
-  // Pages of TrueType atlases hold coverage only (drawn tinted by the vertex colour).
-  bool isAlphaOnly() const { return _font != nullptr; }
+  // Pages that hold coverage only, drawn tinted by the vertex colour: TrueType pages, and the
+  // pages of a bitmap font whose pictures are grayscale or whose channel settings put the glyph
+  // in the colour under a constant alpha.
+  bool isAlphaOnly() const { return _alphaOnly; }
 
   int getPageCount() const { return static_cast<int>(_pages.size()); }
   // The page's texture, uploaded now when glyphs were added since (needs a GL context). Borrowed.
@@ -76,6 +79,7 @@ class FontAtlas : public Ref {
   std::unordered_map<char32_t, FontLetterDefinition> _outlines;
   float _lineHeight = 0, _baseline = 0;
   int _outlineSize = 0;
+  bool _alphaOnly = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/nodes/Mesh.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -32,6 +33,9 @@ void Mesh::setTexture(Texture2D* texture) {
 }
 
 namespace {
+// A number as C reads it (nan and inf included), or an old runtime's spelling of a non-finite
+// one ("1.#INF", "-1.#IND", "1.#QNAN", "1.#SNAN", digits may follow). A value too large for a
+// float reads as infinite, one too small as what strtof gives.
 bool readFloat(std::istringstream& in, float* out) {
   std::string s;
   if (!(in >> s)) return false;
@@ -39,8 +43,19 @@ bool readFloat(std::istringstream& in, float* out) {
   char* end = nullptr;
   errno = 0;
   *out = std::strtof(p, &end);
-  return end != p && *end == '\0' && errno == 0;
+  if (end == p) return false;
+  if (*end == '#' && end[-1] == '.') {
+    std::string word(end + 1);
+    word.erase(word.find_last_not_of("0123456789") + 1);
+    if (word == "INF") *out = std::copysign(HUGE_VALF, *out);
+    else if (word == "IND" || word == "QNAN" || word == "SNAN") *out = std::nanf("");
+    else return false;
+    return true;
+  }
+  return *end == '\0' && (errno == 0 || errno == ERANGE);
 }
+
+bool isFinite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // "v", "v/t", "v//n" or "v/t/n" -> 1-based (or negative) position and texture indices (0 = none).
 bool readCorner(const std::string& token, long* v, long* t) {
@@ -88,6 +103,7 @@ bool Mesh::loadObj(const std::string& path, std::vector<Mesh*>* meshes) {
   };
   std::string line;
   int lineNo = 0;
+  int nonFinite = 0, skippedFaces = 0;
   while (std::getline(file, line)) {
     ++lineNo;
     std::istringstream in(line);
@@ -96,6 +112,7 @@ bool Mesh::loadObj(const std::string& path, std::vector<Mesh*>* meshes) {
     if (tag == "v") {
       Vec3 p;
       if (!readFloat(in, &p.x) || !readFloat(in, &p.y) || !readFloat(in, &p.z)) return fail(lineNo, "malformed vertex");
+      if (!isFinite(p)) ++nonFinite;
       positions.push_back(p);
     } else if (tag == "vt") {
       float u, v = 0;
@@ -109,7 +126,8 @@ bool Mesh::loadObj(const std::string& path, std::vector<Mesh*>* meshes) {
       parts.back().name = name;
     } else if (tag == "f") {
       Part& part = parts.back();
-      std::vector<uint16_t> face;
+      std::vector<std::pair<long, long>> keys;  // position, texture coordinate (-2: none)
+      bool finite = true;
       std::string token;
       while (in >> token) {
         long vi, ti;
@@ -117,7 +135,18 @@ bool Mesh::loadObj(const std::string& path, std::vector<Mesh*>* meshes) {
         long v = resolve(vi, positions.size());
         long t = ti ? resolve(ti, texCoords.size()) : -2;
         if (v < 0 || t == -1) return fail(lineNo, "face index out of range");
-        auto key = std::make_pair(v, t);
+        finite = finite && isFinite(positions[v]);
+        keys.emplace_back(v, t);
+      }
+      if (keys.size() < 3) return fail(lineNo, "a face needs three corners");
+      // A face on a vertex that is nowhere would spoil the box and the ray tests: left out.
+      if (!finite) {
+        ++skippedFaces;
+        continue;
+      }
+      std::vector<uint16_t> face;
+      for (const auto& key : keys) {
+        long v = key.first, t = key.second;
         auto it = part.corners.find(key);
         if (it == part.corners.end()) {
           if (part.vertices.size() >= 65535) return fail(lineNo, "more than 65535 corners in one part");
@@ -127,7 +156,6 @@ bool Mesh::loadObj(const std::string& path, std::vector<Mesh*>* meshes) {
         }
         face.push_back(it->second);
       }
-      if (face.size() < 3) return fail(lineNo, "a face needs three corners");
       for (size_t k = 1; k + 1 < face.size(); ++k)  // a fan of triangles
         part.indices.insert(part.indices.end(), {face[0], face[k], face[k + 1]});
     }
@@ -136,9 +164,13 @@ bool Mesh::loadObj(const std::string& path, std::vector<Mesh*>* meshes) {
   for (Part& p : parts)
     if (!p.indices.empty()) meshes->push_back(create(p.name, std::move(p.vertices), std::move(p.indices)));
   if (meshes->size() == before) {
-    log(LogPriority::Error, "engine", "Mesh: %s has no face", full.c_str());
+    log(LogPriority::Error, "engine", "Mesh: %s has no face%s", full.c_str(),
+        nonFinite > 0 ? " on finite vertices" : "");
     return false;
   }
+  if (nonFinite > 0)
+    log(LogPriority::Warn, "engine", "Mesh: %s: %d vertices are not finite; %d faces on them are left out",
+        full.c_str(), nonFinite, skippedFaces);
   return true;
 }
 

@@ -3,7 +3,8 @@
 // top, as engine textures), its box, a visible switch and an optional texture of its own.
 // Models come from Wavefront OBJ files: "v", "vt" and "f" lines (faces of three or more
 // corners, "v", "v/t", "v//n" or "v/t/n", negative indices counting back), each "o" or "g"
-// starting a new part; other lines are ignored. Main thread only.
+// starting a new part; other lines are ignored. Faces on a vertex that is not finite (nan, inf
+// and the old "1.#IND" spellings alike) are left out with one log line. Main thread only.
 #include <cstdint>
 #include <string>
 #include <vector>

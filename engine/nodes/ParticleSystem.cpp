@@ -18,6 +18,13 @@ float num(const ValueMap& d, const char* key, float fallback = 0) {
   return it == d.end() ? fallback : it->second.asFloat();
 }
 
+// Settings that become whole numbers are read wide and range-checked first: a cast of a value
+// its type cannot hold (or of a NaN) is undefined.
+double wide(const ValueMap& d, const char* key, double fallback) {
+  auto it = d.find(key);
+  return it == d.end() ? fallback : it->second.asDouble();
+}
+
 Color4F color(const ValueMap& d, const char* prefix) {
   std::string p(prefix);
   return Color4F(num(d, (p + "Red").c_str()), num(d, (p + "Green").c_str()), num(d, (p + "Blue").c_str()),
@@ -81,17 +88,25 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& folder) {
   const char* name = _plistFile.empty() ? "(dictionary)" : _plistFile.c_str();
-  int maxParticles = static_cast<int>(num(d, "maxParticles"));
-  if (maxParticles <= 0 || maxParticles > 100000) {
-    log(LogPriority::Error, "engine", "ParticleSystem: %s: \"maxParticles\" %d is out of range", name, maxParticles);
+  double count = wide(d, "maxParticles", 0);
+  if (!(count >= 1 && count < 100001)) {  // 1 to 100000 once truncated
+    log(LogPriority::Error, "engine", "ParticleSystem: %s: \"maxParticles\" %g is out of range", name, count);
     return false;
   }
-  if (!initWithTotalParticles(maxParticles)) return false;
+  double blend[2] = {wide(d, "blendFuncSource", 1), wide(d, "blendFuncDestination", 0x0303)};
+  for (int i = 0; i < 2; ++i) {
+    if (!(blend[i] >= 0 && blend[i] < 4294967296.0)) {
+      log(LogPriority::Error, "engine", "ParticleSystem: %s: \"%s\" %g is not a blend factor", name,
+          i == 0 ? "blendFuncSource" : "blendFuncDestination", blend[i]);
+      return false;
+    }
+  }
+  if (!initWithTotalParticles(static_cast<int>(count))) return false;
   _angle = num(d, "angle");
   _angleVar = num(d, "angleVariance");
   _duration = num(d, "duration", DURATION_INFINITY);
-  _blendFunc.src = static_cast<unsigned>(num(d, "blendFuncSource", 1));
-  _blendFunc.dst = static_cast<unsigned>(num(d, "blendFuncDestination", 0x0303));
+  _blendFunc.src = static_cast<unsigned>(blend[0]);
+  _blendFunc.dst = static_cast<unsigned>(blend[1]);
   _startColor = color(d, "startColor");
   _startColorVar = color(d, "startColorVariance");
   _endColor = color(d, "finishColor");
@@ -106,13 +121,14 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& fo
   _startSpinVar = num(d, "rotationStartVariance");
   _endSpin = num(d, "rotationEnd");
   _endSpinVar = num(d, "rotationEndVariance");
-  int type = static_cast<int>(num(d, "emitterType"));
-  if (type != 0 && type != 1) {
-    log(LogPriority::Error, "engine", "ParticleSystem: %s: unknown \"emitterType\" %d", name, type);
+  double type = wide(d, "emitterType", 0);
+  if (!(type > -1 && type < 2)) {  // 0 or 1 once truncated
+    log(LogPriority::Error, "engine", "ParticleSystem: %s: unknown \"emitterType\" %g", name, type);
     return false;
   }
-  _mode = type == 0 ? Mode::GRAVITY : Mode::RADIUS;
-  int positionType = static_cast<int>(num(d, "positionType", 0));
+  _mode = static_cast<int>(type) == 0 ? Mode::GRAVITY : Mode::RADIUS;
+  double place = wide(d, "positionType", 0);
+  int positionType = place > -1 && place < 3 ? static_cast<int>(place) : 0;  // others are free
   _positionType = positionType == 1 ? PositionType::RELATIVE
                   : positionType == 2 ? PositionType::GROUPED
                                       : PositionType::FREE;

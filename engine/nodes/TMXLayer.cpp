@@ -10,11 +10,48 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
+
+namespace {
+// The set's picture with its transparent colour keyed out, cached under a key of its own so that
+// other users of the same picture still get it as it is. Only opaque pixels match: premultiplied
+// colours equal the file's only there.
+Texture2D* loadSheet(const TMXTilesetInfo* set) {
+  TextureCache* cache = TextureCache::getInstance();
+  if (!set->hasTransparentColor) return cache->addImage(set->sourceImage);
+  const Color3B& key = set->transparentColor;
+  std::string full = FileUtils::getInstance()->fullPathForFilename(set->sourceImage);
+  std::string cacheKey = formatString("%s#trans=%02x%02x%02x", full.c_str(), key.r, key.g, key.b);
+  if (Texture2D* cached = cache->getTextureForKey(cacheKey)) return cached;
+  auto* image = new Image();
+  Texture2D* texture = nullptr;
+  if (image->initWithImageFile(full)) {  // logs on failure
+    int channels = image->hasAlpha() ? 4 : 3;
+    size_t pixels = static_cast<size_t>(image->getWidth()) * image->getHeight();
+    const unsigned char* src = image->getData();
+    std::vector<unsigned char> rgba(pixels * 4);
+    for (size_t i = 0; i < pixels; ++i) {
+      const unsigned char* p = src + i * channels;
+      unsigned char a = channels == 4 ? p[3] : 255;
+      bool keyed = a == 255 && p[0] == key.r && p[1] == key.g && p[2] == key.b;
+      for (int c = 0; c < 3; ++c) rgba[i * 4 + c] = keyed ? 0 : p[c];
+      rgba[i * 4 + 3] = keyed ? 0 : a;
+    }
+    auto* keyedImage = new Image();
+    if (keyedImage->initWithRawData(rgba.data(), rgba.size(), image->getWidth(), image->getHeight(), 8,
+                                    !image->hasAlpha() || image->hasPremultipliedAlpha()))
+      texture = cache->addImage(keyedImage, cacheKey);
+    keyedImage->release();
+  }
+  image->release();
+  return texture;
+}
+}  // namespace
 
 TMXLayer* TMXLayer::create(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
   auto* l = new TMXLayer();
@@ -30,7 +67,8 @@ TMXLayer::~TMXLayer() {
   for (auto& [i, s] : _tileSprites) s->release();
   if (_tileset) _tileset->release();
   for (auto* t : _tilesets) t->release();
-  for (auto* t : _textures) t->release();
+  for (auto* t : _textures)
+    if (t) t->release();
 }
 
 bool TMXLayer::init(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
@@ -45,17 +83,22 @@ bool TMXLayer::init(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo
   std::stable_sort(sets.begin(), sets.end(),
                    [](const TMXTilesetInfo* a, const TMXTilesetInfo* b) { return a->firstGid < b->firstGid; });
   for (TMXTilesetInfo* set : sets) {
-    if (!FileUtils::getInstance()->isFileExist(set->sourceImage)) {
-      log(LogPriority::Error, "engine", "TMXLayer: layer %s: tile set picture %s not found", _layerName.c_str(),
-          set->sourceImage.c_str());
-      return false;
+    Texture2D* t = nullptr;
+    // A set without a picture (one per tile, logged by the map) stays, so that its numbers are
+    // not taken for tiles of the set before it; its tiles are not drawn.
+    if (!set->sourceImage.empty()) {
+      if (!FileUtils::getInstance()->isFileExist(set->sourceImage)) {
+        log(LogPriority::Error, "engine", "TMXLayer: layer %s: tile set picture %s not found", _layerName.c_str(),
+            set->sourceImage.c_str());
+        return false;
+      }
+      t = loadSheet(set);
+      if (!t) return false;  // the cache or the image said why
+      if (set->imageSize.width <= 0 || set->imageSize.height <= 0)
+        set->imageSize = Size(float(t->getPixelsWide()), float(t->getPixelsHigh()));
+      t->retain();
     }
-    Texture2D* t = TextureCache::getInstance()->addImage(set->sourceImage);
-    if (!t) return false;  // the cache said why
-    if (set->imageSize.width <= 0 || set->imageSize.height <= 0)
-      set->imageSize = Size(float(t->getPixelsWide()), float(t->getPixelsHigh()));
     set->retain();
-    t->retain();
     _tilesets.push_back(set);
     _textures.push_back(t);
   }
@@ -107,7 +150,7 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags
   _quadsDirty = true;
   auto it = _tileSprites.find(i);
   if (it == _tileSprites.end()) return;
-  if (raw == 0 || it->second->getParent() != this) {
+  if (raw == 0 || !pictured(raw) || it->second->getParent() != this) {
     Sprite* s = it->second;
     _tileSprites.erase(it);
     if (s->getParent() == this) Node::removeChild(s, true);
@@ -123,6 +166,11 @@ Texture2D* TMXLayer::textureFor(const TMXTilesetInfo* set) const {
   for (size_t k = 0; k < _tilesets.size(); ++k)
     if (_tilesets[k] == set) return _textures[k];
   return nullptr;
+}
+
+bool TMXLayer::pictured(uint32_t gid) const {
+  TMXTilesetInfo* set = getTileSetForGID(gid);
+  return set && textureFor(set);
 }
 
 bool TMXLayer::tileHasSprite(int index) const {
@@ -163,7 +211,8 @@ void TMXLayer::setupTileSprite(Sprite* sprite, int index) const {
 
 Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
   int i;
-  if (!validCoordinate(tileCoordinate, &i) || (_tiles[i] & kTMXFlippedMask) == 0) return nullptr;
+  if (!validCoordinate(tileCoordinate, &i) || (_tiles[i] & kTMXFlippedMask) == 0 || !pictured(_tiles[i]))
+    return nullptr;
   auto it = _tileSprites.find(i);
   if (it != _tileSprites.end()) {
     if (it->second->getParent() == this) return it->second;
@@ -224,6 +273,7 @@ void TMXLayer::rebuildQuads() {
     if (!set) continue;
     size_t s = static_cast<size_t>(std::find(_tilesets.begin(), _tilesets.end(), set) - _tilesets.begin());
     Texture2D* tex = _textures[s];
+    if (!tex) continue;
     if (batchOf[s] < 0) {
       batchOf[s] = static_cast<int>(_batches.size());
       _batches.emplace_back();

@@ -25,8 +25,8 @@ class TMXTilesetInfo;
 
 class TMXLayer : public Node {
  public:
-  // Autoreleased; the pictures of the map's tile sets are loaded now. Null with one log line
-  // when one cannot be loaded.
+  // Autoreleased; the pictures of the map's tile sets are loaded now, a set's transparent colour
+  // made transparent. Null with one log line when one cannot be loaded.
   static TMXLayer* create(TMXTilesetInfo* tileset, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
   ~TMXLayer() override;
 
@@ -40,7 +40,7 @@ class TMXLayer : public Node {
   Vec2 getPositionAt(const Vec2& tileCoordinate) const;
   // A sprite child that shows the tile from now on (the layer stops drawing it), so that it can
   // be moved, tinted or animated; setTileGID updates it and removeTileAt removes it. Borrowed;
-  // null for an empty tile or a coordinate outside the layer.
+  // null for an empty tile, a tile of a set without a picture or a coordinate outside the layer.
   Sprite* getTileAt(const Vec2& tileCoordinate);
 
   const std::string& getLayerName() const { return _layerName; }
@@ -78,6 +78,8 @@ class TMXLayer : public Node {
   Texture2D* textureFor(const TMXTilesetInfo* set) const;
   void setupTileSprite(Sprite* sprite, int index) const;
   bool tileHasSprite(int index) const;
+  // False for numbers of a set without a picture (and of no set).
+  bool pictured(uint32_t gid) const;
 
   std::string _layerName;
   Size _layerSize;
@@ -87,7 +89,7 @@ class TMXLayer : public Node {
   ValueMap _properties;
   TMXTilesetInfo* _tileset = nullptr;       // retained
   std::vector<TMXTilesetInfo*> _tilesets;   // retained, by ascending first number
-  std::vector<Texture2D*> _textures;        // retained, parallel to _tilesets
+  std::vector<Texture2D*> _textures;        // retained, parallel to _tilesets; null: no picture
   std::vector<Batch> _batches;
   bool _quadsDirty = true;
   std::unordered_map<int, Sprite*> _tileSprites;  // retained, by tile index

@@ -58,6 +58,15 @@ bool readCsv(const char* text, std::vector<uint32_t>* out) {
   return true;
 }
 
+// "rrggbb" or "#rrggbb".
+bool readColour(const char* text, Color3B* out) {
+  if (*text == '#') ++text;
+  if (std::strlen(text) != 6 || std::strspn(text, "0123456789abcdefABCDEF") != 6) return false;
+  unsigned long v = std::strtoul(text, nullptr, 16);
+  *out = Color3B(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
+  return true;
+}
+
 struct Reader {
   std::string file;  // for log lines
   bool fail(const char* what) {
@@ -113,6 +122,8 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& folder) {
   if (orientation == "orthogonal") _orientation = TMXOrientationOrtho;
   else if (orientation == "isometric") _orientation = TMXOrientationIso;
   else return r.fail(("unsupported orientation " + orientation).c_str());
+  if (map.attribute("infinite").as_int(0) != 0)
+    return r.fail("infinite maps (layer data in chunks) are not supported");
   int w = map.attribute("width").as_int(0), h = map.attribute("height").as_int(0);
   int tw = map.attribute("tilewidth").as_int(0), th = map.attribute("tileheight").as_int(0);
   if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) return r.fail("map or tile size is not positive");
@@ -149,13 +160,29 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& folder) {
       if (pugi::xml_node off = ts.child("tileoffset"))
         info->tileOffset = Vec2(off.attribute("x").as_float(0), off.attribute("y").as_float(0));
       pugi::xml_node image = ts.child("image");
-      if (!image || !*image.attribute("source").as_string())
+      bool picturePerTile = false;
+      for (pugi::xml_node tile : ts.children("tile")) picturePerTile = picturePerTile || tile.child("image");
+      if (!image && picturePerTile) {
+        // An image collection: the map still loads, without those tiles.
+        log(LogPriority::Warn, "engine",
+            "TMXMapInfo: %s: tile set %s has one picture per tile, which is not supported; its tiles are not drawn",
+            _filename.c_str(), info->name.c_str());
+      } else if (!image || !*image.attribute("source").as_string()) {
         return r.fail(("tile set without one picture: " + info->name).c_str());
-      info->sourceImage = joined(tsFolder, image.attribute("source").as_string());
-      info->imageSize = Size(image.attribute("width").as_float(0), image.attribute("height").as_float(0));
+      } else {
+        info->sourceImage = joined(tsFolder, image.attribute("source").as_string());
+        info->imageSize = Size(image.attribute("width").as_float(0), image.attribute("height").as_float(0));
+        if (pugi::xml_attribute trans = image.attribute("trans")) {
+          if (!readColour(trans.as_string(), &info->transparentColor))
+            return r.fail(("tile set transparent colour is not six hex digits: " + info->name).c_str());
+          info->hasTransparentColor = true;
+        }
+      }
       for (pugi::xml_node tile : ts.children("tile")) {
-        long id = tile.attribute("id").as_llong(-1);
+        long long id = tile.attribute("id").as_llong(-1);
         if (id < 0) return r.fail("tile without id");
+        // Bounded before the first number is added: the sum must stay a tile number.
+        if (id > static_cast<long long>(kTMXFlippedMask - info->firstGid)) return r.fail("tile id out of range");
         ValueMap props;
         readProperties(tile, &props);
         if (!props.empty()) _tileProperties[static_cast<int>(info->firstGid + id)] = Value(std::move(props));
@@ -176,6 +203,7 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& folder) {
       readProperties(node, &layer->properties);
       pugi::xml_node data = node.child("data");
       if (!data) return r.fail(("layer without data: " + layer->name).c_str());
+      if (data.child("chunk")) return r.fail("infinite maps (layer data in chunks) are not supported");
       std::string encoding = data.attribute("encoding").as_string();
       std::string compression = data.attribute("compression").as_string();
       size_t count = static_cast<size_t>(lw) * lh;
@@ -223,12 +251,18 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& folder) {
         obj["type"] = Value(std::string(o.attribute("type").as_string()));
         obj["id"] = Value(o.attribute("id").as_int(0));
         obj["x"] = Value(x);
-        obj["y"] = Value(mapHeight - y - oh);
+        pugi::xml_attribute gid = o.attribute("gid");
+        // A tile object's y is its bottom edge, a shape's its top.
+        obj["y"] = Value(gid ? mapHeight - y : mapHeight - y - oh);
         obj["width"] = Value(ow);
         obj["height"] = Value(oh);
         obj["rotation"] = Value(o.attribute("rotation").as_float(0));
         obj["visible"] = Value(o.attribute("visible").as_int(1) != 0);
-        if (o.attribute("gid")) obj["gid"] = Value(o.attribute("gid").as_uint(0));
+        if (gid) {
+          uint32_t raw = gid.as_uint(0);
+          obj["gid"] = Value(static_cast<int>(raw & kTMXFlippedMask));
+          obj["flags"] = Value(raw & kTMXFlipedAll);
+        }
         if (o.child("ellipse")) obj["ellipse"] = Value(true);
         for (const char* shape : {"polygon", "polyline"}) {
           pugi::xml_node s = o.child(shape);

@@ -2,9 +2,10 @@
 // A tile map file (TMX, XML) read into plain data: orientation, size in tiles, tile size, tile
 // sets (inline or from .tsx files next to the map), tile layers (CSV, base64, base64 with zlib or
 // gzip, or one <tile> element per tile), object groups, and the properties of the map, its
-// layers and its tiles. Orthogonal and isometric maps are read; other orientations, unknown
-// encodings and layers whose data does not hold exactly one number per tile are refused.
-// No GL: pictures are only named. Main thread only.
+// layers and its tiles. Orthogonal and isometric maps are read; other orientations, infinite
+// maps, unknown encodings and layers whose data does not hold exactly one number per tile are
+// refused. A tile set of one picture per tile is kept without a picture (one log line): the rest
+// of the map loads and its tiles are not drawn. No GL: pictures are only named. Main thread only.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,8 +1,9 @@
 #pragma once
 // A named group of map objects. Each object is a ValueMap with "name", "type", "id", "x", "y"
 // (y up: measured from the map's bottom edge to the object's bottom), "width", "height",
-// "rotation", "visible", "gid" when it is a tile object, "points" or "polylinePoints" (lists of
-// {"x", "y"} relative to the object, y up) for shapes, "ellipse" for ellipses, and its own
+// "rotation", "visible", for a tile object "gid" (its tile number without flip bits) and "flags"
+// (its flip bits as TMXTileFlags, read with asUnsignedInt), "points" or "polylinePoints" (lists
+// of {"x", "y"} relative to the object, y up) for shapes, "ellipse" for ellipses, and its own
 // properties merged in. Main thread only.
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // One tile set of a tile map: its tiles cut from one picture in rows (margin around, spacing
-// between), numbered from `firstGid`. Plain data filled by TMXMapInfo. Main thread only.
+// between), numbered from `firstGid`. Sets of one picture per tile are kept for their numbers
+// and properties but have no picture. Plain data filled by TMXMapInfo. Main thread only.
 #include <cstdint>
 #include <string>
 
@@ -25,8 +26,11 @@ class TMXTilesetInfo : public Ref {
   float spacing = 0;
   float margin = 0;
   Vec2 tileOffset;          // drawing offset of every tile, pixels, y down as in the file
-  std::string sourceImage;  // full path
+  std::string sourceImage;  // full path; empty for a set of one picture per tile (not drawn)
   Size imageSize;           // as the file states it (0 when it does not)
+  // Pixels of this colour in the picture are drawn transparent.
+  bool hasTransparentColor = false;
+  Color3B transparentColor;
 
  private:
   TMXTilesetInfo() = default;

@@ -2,12 +2,15 @@
 
 #include <png.h>
 #include <jpeglib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -72,7 +75,7 @@ bool Image::isPNGPremultipliedAlphaEnabled() { return gPremultiplyPNG; }
 void Image::reset() {
   _data.clear();
   _width = _height = 0;
-  _hasAlpha = _premultiplied = false;
+  _hasAlpha = _premultiplied = _grayscale = false;
   _fileType = Format::UNKNOWN;
 }
 
@@ -162,6 +165,7 @@ bool Image::decodePNG(const unsigned char* data, size_t length, bool premultiply
   _width = static_cast<int>(w);
   _height = static_cast<int>(h);
   _hasAlpha = channels == 4;
+  _grayscale = colorType == PNG_COLOR_TYPE_GRAY && !_hasAlpha;
   _fileType = Format::PNG;
   if (_hasAlpha && premultiply) {
     for (size_t i = 0; i + 3 < _data.size(); i += 4) {
@@ -206,6 +210,7 @@ bool Image::decodeJPEG(const unsigned char* data, size_t length) {
   jpeg_finish_decompress(&cinfo);
   _width = static_cast<int>(cinfo.output_width);
   _height = static_cast<int>(cinfo.output_height);
+  _grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   jpeg_destroy_decompress(&cinfo);
   _hasAlpha = false;
   _fileType = Format::JPG;
@@ -234,6 +239,27 @@ bool Image::initWithRawData(const unsigned char* data, size_t length, int width,
   return true;
 }
 
+namespace {
+// Opens `path` for writing without following a link in its last part, so a link planted
+// where a picture is saved cannot send the bytes elsewhere.
+FILE* openForWriting(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == ELOOP)
+      log(LogPriority::Error, "engine", "Image: refused to write %s: it is a link", path.c_str());
+    else
+      log(LogPriority::Error, "engine", "Image: cannot write %s", path.c_str());
+    return nullptr;
+  }
+  FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    log(LogPriority::Error, "engine", "Image: cannot write %s", path.c_str());
+  }
+  return f;
+}
+}  // namespace
+
 bool Image::saveToFile(const std::string& filename, bool isToRGB) const {
   if (_data.empty()) {
     log(LogPriority::Error, "engine", "Image: nothing to save to %s", filename.c_str());
@@ -247,11 +273,8 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB) const {
 }
 
 bool Image::savePNG(const std::string& path, bool toRGB) const {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    log(LogPriority::Error, "engine", "Image: cannot write %s", path.c_str());
-    return false;
-  }
+  FILE* f = openForWriting(path);
+  if (!f) return false;
   bool writeAlpha = _hasAlpha && !toRGB;
   int srcChannels = _hasAlpha ? 4 : 3, dstChannels = writeAlpha ? 4 : 3;
   std::vector<unsigned char> converted;
@@ -294,11 +317,8 @@ bool Image::savePNG(const std::string& path, bool toRGB) const {
 }
 
 bool Image::saveJPEG(const std::string& path) const {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    log(LogPriority::Error, "engine", "Image: cannot write %s", path.c_str());
-    return false;
-  }
+  FILE* f = openForWriting(path);
+  if (!f) return false;
   std::vector<unsigned char> row(static_cast<size_t>(_width) * 3);
   jpeg_compress_struct cinfo{};
   JpegError err{};

@@ -39,6 +39,9 @@ class Image : public Ref {
   // 32 for RGBA, 24 for RGB.
   int getBitPerPixel() const { return _hasAlpha ? 32 : 24; }
   bool hasPremultipliedAlpha() const { return _premultiplied; }
+  // True when the file held gray levels only (a grayscale PNG without transparency, a grayscale
+  // JPEG); the pixels are then RGB with three equal channels.
+  bool isGrayscale() const { return _grayscale; }
   Format getFileType() const { return _fileType; }
   // The full path the image was read from, when it came from a file.
   const std::string& getFilePath() const { return _filePath; }
@@ -64,6 +67,7 @@ class Image : public Ref {
   int _width = 0, _height = 0;
   bool _hasAlpha = false;
   bool _premultiplied = false;
+  bool _grayscale = false;
   Format _fileType = Format::UNKNOWN;
   std::string _filePath;
 };

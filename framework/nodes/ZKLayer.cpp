@@ -1,6 +1,7 @@
 #include "framework/nodes/ZKLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/GLView.h"
 #include "engine/render/GLHeaders.h"
@@ -10,6 +11,26 @@
 
 using engine::Node;
 using engine::Rect;
+
+namespace {
+// Sets the scissor to `box` clamped to the viewport first: a box in floats may reach past what a
+// GL integer holds (a huge clip area, a huge scale), and such a cast is undefined. Outside the
+// viewport nothing is drawn anyway.
+void scissorInside(const Rect& box, const int viewport[4]) {
+  // Whole pixels as a plain cast would give them, then cut to the viewport.
+  double x = std::trunc(double(box.origin.x)), y = std::trunc(double(box.origin.y));
+  double left = std::max(x, double(viewport[0]));
+  double bottom = std::max(y, double(viewport[1]));
+  double right = std::min(x + std::trunc(double(box.size.width)), double(viewport[0]) + viewport[2]);
+  double top = std::min(y + std::trunc(double(box.size.height)), double(viewport[1]) + viewport[3]);
+  if (!(right > left && top > bottom)) {  // empty, or not a number
+    glScissor(viewport[0], viewport[1], 0, 0);
+    return;
+  }
+  glScissor(static_cast<GLint>(left), static_cast<GLint>(bottom), static_cast<GLsizei>(right - left),
+            static_cast<GLsizei>(top - bottom));
+}
+}  // namespace
 
 ZKLayer* ZKLayer::create() {
   auto* layer = new ZKLayer();
@@ -249,8 +270,7 @@ void ZKLayer::onBeforeVisitScissor() {
       r.size.height /= sy;
     }
     r.origin += ZKUtils::s_isCaptureScreenOffset;
-    glScissor(static_cast<GLint>(r.origin.x), static_cast<GLint>(r.origin.y), static_cast<GLsizei>(r.size.width),
-              static_cast<GLsizei>(r.size.height));
+    scissorInside(r, savedViewport);
     return;
   }
 
@@ -266,8 +286,7 @@ void ZKLayer::onBeforeVisitScissor() {
     float top = std::min(scissorRect.getMaxY(), outer.getMaxY());
     scissorRect = (right > left && top > bottom) ? Rect(left, bottom, right - left, top - bottom) : Rect::ZERO;
   }
-  glScissor(static_cast<GLint>(scissorRect.origin.x), static_cast<GLint>(scissorRect.origin.y),
-            static_cast<GLsizei>(scissorRect.size.width), static_cast<GLsizei>(scissorRect.size.height));
+  scissorInside(scissorRect, savedViewport);
 }
 
 void ZKLayer::onAfterVisitScissor() {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/BezierBy.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -222,6 +224,33 @@ class ZKUtils {
   // "%Y%m%d%H%M%S" + ".jpg" or ".png". The host hears of the file only when it was written
   // and of the end of the save in any case. An empty, relative or root folder is refused.
   static bool saveLastScreenShotToSystemAlbum(const char* name, bool jpeg, bool unpremultiply);
+
+  // =====================================================================================
+  // Bezier path files (framework/paths/ZKUtilsBezier.cpp): property lists of a path editor
+  // with "points" (one node a string "{x,y}|{x,y}|{x,y}": anchor, in-handle, out-handle) and
+  // "curves" (one curve a string of node indexes "0,1,2"). A node is held as a BezierConfig:
+  // anchor in endPosition, in-handle in controlPoint_1, out-handle in controlPoint_2. A
+  // segment from node A to node B runs A's anchor, A's out-handle, B's in-handle, B's anchor.
+  // A file without both arrays gives nothing; a curve naming a node that does not exist
+  // stays in its place as an empty curve; each with one log line. Main thread only.
+  // =====================================================================================
+  using BezierCurve = std::vector<engine::BezierConfig>;
+  // The file read anew: one list of nodes per curve, in the order of "curves".
+  static std::vector<BezierCurve> preReadBezierPlist(const std::string& file);
+  // One point list per curve: each segment sampled by getPointVector, then the curve's last
+  // anchor. A curve of one node gives an empty list.
+  static std::vector<std::vector<engine::Vec2>> readBezierPonitsFromPlist(const std::string& file, int spacing,
+                                                                          int steps);
+  // One action list per curve: a place at the first node, then an absolute Bezier move of
+  // `duration` to each next node; `closed` adds a move back to the first node unless the curve
+  // already ends there. The lists hold references to their actions.
+  static std::vector<std::vector<engine::RefPtr<engine::FiniteTimeAction>>> readBezierActionPlist(
+      const std::string& file, float duration, bool closed);
+  // Appends trunc(L / spacing) points of the segment at t = 0, 1/N, ... (P3 is not among
+  // them), L being the polyline through t = 0, 1/steps, ..., (steps - 1)/steps. Spacing
+  // below 1 counts as 1, steps below 2 as 2.
+  static void getPointVector(std::vector<engine::Vec2>& out, const engine::Vec2& p0, const engine::Vec2& c1,
+                             const engine::Vec2& c2, const engine::Vec2& p3, int spacing, int steps);
 
   // =====================================================================================
   // Host bridge: defined in the host library (host/). The framework never calls these

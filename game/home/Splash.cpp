@@ -6,6 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/utils/ZKUtils.h"
+#include "game/ErrorScene.h"
+#include "game/PBase.h"
 #include "game/home/P041.h"
 #include "host/HostAction.h"
 
@@ -39,8 +41,13 @@ void Splash::onEnterTransitionDidFinish() {
 void Splash::buildHomeScene() {
   engine::Node* home = P041::createSceneNode(nullptr);
   if (!home) {
-    // Nothing to show: the splash stays, and the host is not told that start-up finished.
-    engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "Splash", "the home scene could not be built");
+    // The game cannot go on: say so on screen rather than stay black. The host is not told
+    // that start-up finished.
+    engine::log(engine::LogPriority::Error, "ZKUtils", "%s: %s", "Splash", "the home scene could not be built");
+    const std::string& file = PBase::lastFailedLayout();
+    if (engine::Scene* error = ErrorScene::createScene(
+            "The game cannot start: " + (file.empty() ? std::string("the home screen") : file) + " could not be loaded."))
+      engine::Director::getInstance()->replaceScene(error);
     return;
   }
   engine::Scene* scene = engine::Scene::create();

@@ -398,11 +398,19 @@ void HallModel::onTrackComplete(int trackIndex) {
   }
 }
 
+bool HallModel::thinkOpensScene() const {
+  if (visitor.status == kPlayInfoStatusToTicket) return true;
+  return visitor.status == kPlayInfoStatusWaiting && P031Rides::gameNumberOf(visitor.gameId) > 0;
+}
+
 void HallModel::onModelClick(engine::Node*, ZKTouchEvent* event, bool onBubble) {
   const bool frontShown = shownStreet ? shownStreet() : true;
   if (frontShown != onFrontStreet) return;
   if (!onBubble && !PoppyUtils::isClickInSkeleton(this, "clickBox", event)) return;
   if (!ZKUtils::canClick("modelClick", 500) || modelStatus != kModelStatusIdle) return;
+  // The tap disables the whole hub until the switch; a think that opens nothing would leave it
+  // disabled for good (a new visitor still waiting to set off, one cheering as it leaves).
+  if (!thinkOpensScene()) return;
   playAnimation("aniThink", false, 0);
   if (auto* layout = dynamic_cast<ZKBase*>(hubLayout)) layout->setEnabled(false, true);
   Common::sound.play(modelSoundName(model) + ":hello");

@@ -124,6 +124,9 @@ class HallModel : public ZKSkeletonAnimation {
   engine::Node* positionNode(int pos) const;
   void placeAt(int pos);
   void onTrackComplete(int trackIndex);
+  // Whether "aniThink" ends in a scene: the ticket booth on the way there, the ride while
+  // waiting at one that has a game.
+  bool thinkOpensScene() const;
   // The chosen road route as point names, unnamed road points included.
   RoadRoute::Path createPathNames(ModelPos from, ModelPos to) const;
   void playMoveAni(const RoadRoute::Path& route);

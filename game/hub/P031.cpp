@@ -164,6 +164,11 @@ bool P031::init() {
 void P031::initSceneJson(const std::string& file) {
   PBase::initSceneJson(file);
   if (!sceneJson) return;
+  // The streets scroll beneath the side bars and are laid out from the bar's edge in window
+  // units, so the hub's layout spans the window rather than its drawn area.
+  sceneJson->setContentSize(winSize);
+  sceneJson->setPosition(Vec2(winSize.width / 2, winSize.height / 2));
+  sceneJson->saveCurrentProperties();
   if (Node* notice = sceneJson->getSubNode("HealthNotice"))
     notice->setVisible(ZKUtils::getPlatformStoreName() == "review");
 }
@@ -175,8 +180,9 @@ void P031::initHudLayer() {
   if (!hudLayout) return;  // the layout reader logged why
   hudLayout->ignoreAnchorPointForPosition(false);
   hudLayout->setAnchorPoint(Vec2(0, 1));
-  const float x = Common::isWideScreenDevice() ? visibleOrigin.x : -visibleOrigin.x;
-  hudLayout->setPosition(Vec2(x, visibleRect.getMaxY()));
+  // At the visible area's left edge on every shape: the bar's edge on a wide screen, the cut
+  // left edge on a narrower one (placing it at minus that edge put the counter off screen).
+  hudLayout->setPosition(Vec2(visibleOrigin.x, visibleRect.getMaxY()));
   topLayer->addChild(hudLayout, kHudZ);
   if (Node* hearts = hudLayout->getSubNode("heartLayer")) PoppyUtils::layerChange(hearts, topLayer, kHeartLayerZ);
 

@@ -162,7 +162,9 @@ bool P034::init(int starCount, const std::map<std::string, int>& counterMap, Gam
 
   heartLayer = layout->getSubLayer("heartLayer");
   if (heartLayer) {
-    heartLayer->setPosition(heartLayer->getSavedPosition() - origin);
+    // The counter keeps to the visible area's left edge, which a 4:3 screen moves right by the
+    // origin; moved left by it, the counter went off screen.
+    heartLayer->setPosition(heartLayer->getSavedPosition() + origin);
     setLabel(ZKUtils::findDescendantByName(heartLayer, "num"), std::to_string(GameManager::getInstance()->getHeartNum()));
   }
 

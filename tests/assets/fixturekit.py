@@ -34,6 +34,24 @@ def png(width, height, pixel, alpha=True, level=-1):
             chunk(b"IEND", b""))
 
 
+def gray_png(width, height, level):
+    """An 8-bit grayscale PNG (no alpha). level: one gray level, or level(x, y) -> 0..255 with y
+    from the top."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            raw.append(level(x, y) if callable(level) else level)
+
+    def chunk(tag, body):
+        c = struct.pack(">I", len(body)) + tag + body
+        return c + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw))) +
+            chunk(b"IEND", b""))
+
+
 def solid(colour):
     """A painter for png(): the one colour everywhere."""
     return lambda x, y: colour

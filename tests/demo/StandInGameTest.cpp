@@ -76,6 +76,15 @@ TEST_F(StandInGameTest, StandsInOnlyWhereNoSceneIsRegistered) {
   EXPECT_EQ(StandInGame::registerWhereMissing(), 0) << "a second call takes nothing";
 }
 
+// The road tests name the games the stand-in must play even where a real scene stands.
+TEST_F(StandInGameTest, PARK_STAND_INTakesTheNamedNumbersFromTheirRealScenes) {
+  setenv("PARK_STAND_IN", "6", 1);
+  EXPECT_EQ(StandInGame::registerWhereMissing(), 1);
+  unsetenv("PARK_STAND_IN");
+  EXPECT_TRUE(StandInGame::isStandIn(6));
+  EXPECT_NE(PLoader::getLoader(6)->getCreateSceneSelector(), &createRealSix);
+}
+
 TEST_F(StandInGameTest, FinishEndsTheGameWithThreeStars) {
   engine::Node* node = PLoader::getLoader(8)->getCreateSceneSelector()(nullptr);
   auto* game = dynamic_cast<StandInGame*>(node);

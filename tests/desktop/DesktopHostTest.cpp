@@ -58,12 +58,31 @@ TEST_F(DesktopHostTest, AnswersTheQueriesARealHostAnswers) {
   EXPECT_EQ(query(5, "PoppyJamboree"), data() + "album/PoppyJamboree/");
   EXPECT_TRUE(fs::is_directory(data() + "album/PoppyJamboree"));
   EXPECT_EQ(query(5, ""), data() + "album/");
+  // It never shows a banner.
+  EXPECT_EQ(query(57), "N");
+  EXPECT_EQ(query(36), "N");
   // Other queries have no service behind them here.
-  EXPECT_EQ(query(57), "");
-  EXPECT_EQ(_lines.back(), "host: query 57 IsBannerReallyVisible payload= (no answer)");
+  EXPECT_EQ(query(64), "");
+  EXPECT_EQ(_lines.back(), "host: query 64 IsNetworkAvailable payload= (no answer)");
 
   auto review = std::make_shared<DesktopHost>("review", data());
   EXPECT_EQ(review->actionReturnString(78, ""), "review");
+}
+
+// Scenes ask some queries every few frames: each line is logged once, answers every time.
+TEST_F(DesktopHostTest, ARepeatedQueryIsLoggedOnce) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(query(57), "N");
+    EXPECT_EQ(query(64), "");
+    EXPECT_EQ(query(5, "a"), data() + "album/a/");
+  }
+  query(5, "b");
+  EXPECT_EQ(_lines, (std::vector<std::string>{
+                        "host: query 57 IsBannerReallyVisible payload= -> N",
+                        "host: query 64 IsNetworkAvailable payload= (no answer)",
+                        "host: query 5 GetAlbumFolder payload=a -> " + data() + "album/a/",
+                        "host: query 5 GetAlbumFolder payload=b -> " + data() + "album/b/",
+                    }));
 }
 
 TEST_F(DesktopHostTest, AlbumNamesThatWouldLeaveTheAlbumAreRefused) {
@@ -72,6 +91,24 @@ TEST_F(DesktopHostTest, AlbumNamesThatWouldLeaveTheAlbumAreRefused) {
     EXPECT_EQ(_lines.at(_lines.size() - 2), std::string("host: refused album folder \"") + name + "\": not one folder name");
   }
   EXPECT_FALSE(fs::exists(data() + "album/a"));
+}
+
+// A linked album (or a linked folder inside it) would let a photo be written elsewhere.
+TEST_F(DesktopHostTest, AnAlbumFolderThatLinksOutOfTheDataFolderIsRefused) {
+  const std::string outside = data() + "../outside-album";
+  fs::create_directories(outside);
+  fs::create_directories(data() + "album");
+  fs::create_symlink(outside, data() + "album/Linked");
+  EXPECT_EQ(query(5, "Linked"), "");
+  EXPECT_EQ(_lines.at(_lines.size() - 2), "host: refused album folder \"Linked\": outside the data folder");
+
+  fs::remove_all(data() + "album");
+  fs::create_symlink(outside, data() + "album");
+  EXPECT_EQ(query(5, ""), "");
+  EXPECT_EQ(query(5, "PoppyJamboree"), "");
+  EXPECT_FALSE(fs::exists(outside + "/PoppyJamboree"));
+  fs::remove(data() + "album");
+  fs::remove_all(outside);
 }
 
 TEST_F(DesktopHostTest, ListsTheNamesOfPlainFilesWithTheSuffix) {

@@ -52,6 +52,16 @@ TEST_F(HeadlessRunTest, SixtyFramesEndInAScreenshotThatShowsTheScene) {
   EXPECT_TRUE(engine::FileUtils::getInstance()->isDirectoryExist(_folder.path() + "data/tmp"));
 }
 
+// A data folder that cannot be made ends the run at once, with nothing left behind (the
+// sanitized build's leak check would change the exit code).
+TEST_F(HeadlessRunTest, ADataFolderThatCannotBeMadeEndsTheRunCleanly) {
+  ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("x", _folder.file("blocker")));
+  ProgramRun run = runProgram("--headless --data '" + _folder.file("blocker") + "/data' --assets '" + _folder.path() +
+                              "no-assets' --frames 5");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot create the folder"), std::string::npos) << run.output;
+}
+
 TEST_F(HeadlessRunTest, AScriptedTapOnTheTestSceneIsSeenInTheNextShot) {
   const std::string script = _folder.file("tap.txt");
   ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(
@@ -88,6 +98,30 @@ TEST_F(HeadlessRunTest, AWindowRunEndsAfterItsFramesWithAScreenshot) {
   // The design height of 768 drawn into 450 pixels.
   EXPECT_EQ(image->getHeight(), 450);
   EXPECT_NE(pixel(*image, 10, 10), pixel(*image, 10, 440)) << "sky above, grass below";
+}
+
+// Without a display the program says it runs headless, ends by itself and leaves a screenshot.
+TEST_F(HeadlessRunTest, WithoutADisplayTheRunGoesHeadlessEndsAndNamesItsScreenshot) {
+  ProgramRun run = runProgram("--data '" + _folder.path() + "data' --assets '" + _folder.path() + "no-assets'",
+                              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("running headless"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ran 300 frames"), std::string::npos) << run.output;
+  const std::string shot = _folder.path() + "data/headless.png";
+  EXPECT_NE(run.output.find("screenshot " + shot), std::string::npos) << run.output;
+  EXPECT_TRUE(loadPicture(shot)) << run.output;
+}
+
+// A machine without a sound device: the sound library's complaints stay out of the output and
+// one line says the game plays silent.
+TEST_F(HeadlessRunTest, AWindowWithoutASoundDeviceSaysSoInOneLine) {
+  ProgramRun run = runProgram("--data '" + _folder.path() + "data' --assets '" + _folder.path() +
+                                  "no-assets' --frames 2",
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=nosuchdriver");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("no sound device: playing without sound"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("AudioEngine"), std::string::npos) << run.output;
 }
 
 TEST_F(HeadlessRunTest, BadInputEndsTheRunWithTheReason) {

@@ -59,6 +59,7 @@ class RoadMemoryTest : public testing_support::AppFixture {
     _host = std::make_shared<DesktopHost>("Google", writablePath() + "host", [](const std::string&) {});
     ASSERT_TRUE(_host->prepareFolders());
     engine::HostChannel::getInstance()->setTransport(_host);
+    setenv("PARK_STAND_IN", "8", 1);  // ride 5's game plays as the stand-in, whatever is built
     StandInGame::registerWhereMissing();
     _app = std::make_unique<GameApplication>(
         GameApplication::GameHooks{&Common::isWideScreenDevice, &Common::loadCommonEffect, &Splash::createScene});

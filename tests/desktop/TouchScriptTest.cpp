@@ -56,6 +56,15 @@ TEST(TouchScript, AnEmptyScriptNeedsNoFrames) {
   EXPECT_EQ(script->frameCount(), 0);
 }
 
+TEST(TouchScript, LinesOfAnyWhitespaceAreBlank) {
+  // Form feeds and vertical tabs, alone, mixed, or before a comment or a command.
+  std::string error;
+  auto script = TouchScript::parse("\f\n\v\n \f\v\t\r\n\f# page two\n\vwait 2\f\n", &error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_TRUE(script->events().empty());
+  EXPECT_EQ(script->frameCount(), 2);
+}
+
 TEST(TouchScript, ABadLineNamesItsNumberAndTheReason) {
   struct Case {
     const char* text;

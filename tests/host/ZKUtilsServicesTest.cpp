@@ -298,6 +298,19 @@ TEST_F(ServicesTest, HostFolderListingsStayInsideTheFolderAndApplyTheOrder) {
   EXPECT_TRUE(list.empty());
 }
 
+TEST_F(ServicesTest, FolderListingsWithDotPartsAreRefusedOnBothPaths) {
+  host->setAnswer(HostAction::ListFolderFiles, "a.png|");
+  for (const char* folder : {"/data/data/../../etc", "/data/data/app/./x", "/sd/../etc", "/sd/pics/.."}) {
+    SCOPED_TRACE(folder);
+    testing_support::LogCapture log;
+    std::vector<std::string> list;
+    ZKUtils::getFolderFiles(folder, list, "", 0);
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(log.contains("refused the folder"));
+  }
+  EXPECT_TRUE(sent(HostAction::ListFolderFiles).empty());
+}
+
 TEST_F(ServicesTest, TheFrameworkReachesTheHostFoldersThroughItsHooks) {
   host->setAnswer(HostAction::GetTemporaryFolder, "/tmp/park/");
   EXPECT_EQ(ZKUtils::getTemporaryFolderPath(), "/tmp/park/");

@@ -289,6 +289,17 @@ TEST_F(AudioEngineTest, BadFilesGiveInvalidIdAndOneLogLine) {
   EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
 }
 
+// A road plays the same broken sound again and again: it is decoded and reported once.
+TEST_F(AudioEngineTest, AnUndecodableFileIsReportedOnceUntilUncached) {
+  const std::string broken = PARK_TEST_ASSETS "/audio/not_audio.mp3";
+  testing_support::LogCapture logs;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(AudioEngine::play2d(broken), AudioEngine::INVALID_AUDIO_ID);
+  EXPECT_EQ(logs.count("cannot decode"), 1u);
+  AudioEngine::uncache(broken);
+  EXPECT_EQ(AudioEngine::play2d(broken), AudioEngine::INVALID_AUDIO_ID);
+  EXPECT_EQ(logs.count("cannot decode"), 2u);
+}
+
 TEST_F(AudioEngineTest, PreloadCachesAndUncacheLetsPlayingSoundsFinish) {
   bool result = false;
   AudioEngine::preload(kLong, [&](bool ok) { result = ok; });

@@ -174,6 +174,93 @@ TEST(UserDefault, UnusableFolderFallsBackToAStoreForThisRun) {
   EXPECT_FALSE(log.contains("set aside"));
 }
 
+// 400 keys of 100-character values in a flushed, closed store; returns its file.
+std::string fillAndClose(TempFolder& folder) {
+  for (int i = 0; i < 400; ++i) store()->setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+  store()->flush();
+  UserDefault::destroyInstance();
+  return folder.file("UserDefault.sqlite");
+}
+
+int keptKeys(UserDefault* s) {
+  int kept = 0;
+  for (int i = 0; i < 400; ++i) kept += s->getStringForKey("key" + std::to_string(i), "none") == std::string(100, 'v');
+  return kept;
+}
+
+// One flipped bit in the key index: the open check passes, but every look-up by key then
+// reports a damaged database. The rows are still whole in the table and all of them move
+// into a fresh file; reads and writes work from then on, in this run and the next.
+TEST(UserDefault, DamageSeenOnlyByALaterReadKeepsEveryReadableRow) {
+  TempFolder folder;
+  const std::string path = fillAndClose(folder);
+  auto bytes = FileUtils::getInstance()->getDataFromFile(path);
+  ASSERT_GT(bytes.size(), 3 * 4096u);
+  bytes[2 * 4096 + 4086] ^= 0x20;  // a cell of the index's root page
+  ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(bytes, path));
+
+  LogCapture log;
+  UserDefault* s = store();
+  EXPECT_EQ(keptKeys(s), 400);
+  EXPECT_EQ(log.count("set aside"), 1u);
+  EXPECT_TRUE(log.contains("(read: ")) << "the open check was meant to miss this damage";
+  EXPECT_TRUE(log.contains("kept 400 keys")) << (log.lines().empty() ? "" : log.lines().back().message);
+  bool warned = false;
+  for (const auto& line : log.lines()) warned |= line.priority == engine::LogPriority::Warn;
+  EXPECT_TRUE(warned);
+  EXPECT_TRUE(FileUtils::getInstance()->isFileExist(path + ".damaged"));
+
+  s->setIntegerForKey("heartNum", 9);
+  s = reopen();
+  EXPECT_EQ(s->getIntegerForKey("heartNum"), 9);
+  EXPECT_EQ(keptKeys(s), 400);
+  EXPECT_EQ(log.count("set aside"), 1u);
+}
+
+// Random bytes over one leaf page of the table: only that page's rows are lost.
+TEST(UserDefault, RandomBytesOnOnePageCostOnlyThatPagesRows) {
+  TempFolder folder;
+  const std::string path = fillAndClose(folder);
+  auto bytes = FileUtils::getInstance()->getDataFromFile(path);
+  ASSERT_GT(bytes.size(), 6 * 4096u);
+  unsigned seed = 12345;
+  for (int n = 0; n < 200; ++n) {
+    seed = seed * 1103515245u + 12345u;
+    bytes[5 * 4096 + 16 + (seed >> 8) % 4000] = static_cast<unsigned char>(seed >> 16);
+  }
+  ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(bytes, path));
+
+  LogCapture log;
+  int kept = keptKeys(store());
+  EXPECT_EQ(log.count("set aside"), 1u);
+  EXPECT_GE(kept, 300);  // a leaf page holds about 35 of these rows
+  EXPECT_LT(kept, 400);
+  EXPECT_EQ(keptKeys(reopen()), kept);
+}
+
+TEST(UserDefault, UnopenableAndEmptyFilesSaySo) {
+  {
+    TempFolder folder;
+    ASSERT_TRUE(FileUtils::getInstance()->createDirectory(folder.file("UserDefault.sqlite")));
+    UserDefault::destroyInstance();
+    LogCapture log;
+    store()->setIntegerForKey("k", 5);
+    EXPECT_EQ(store()->getIntegerForKey("k"), 5);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines()[0].priority, engine::LogPriority::Warn);
+    EXPECT_TRUE(log.contains("values last only this run"));
+  }
+  TempFolder folder;
+  ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("", folder.file("UserDefault.sqlite")));
+  UserDefault::destroyInstance();
+  LogCapture log;
+  EXPECT_EQ(store()->getIntegerForKey("k", -1), -1);
+  EXPECT_TRUE(log.contains("empty file"));
+  store()->setIntegerForKey("k", 2);
+  EXPECT_EQ(reopen()->getIntegerForKey("k"), 2);
+  EXPECT_FALSE(log.contains("set aside"));
+}
+
 // A child process writes a burst of values, reporting each one through a pipe once the
 // set has returned, and is killed without warning in the middle. Every reported value must
 // be back when the parent opens the store, and the file must open without being set aside.

@@ -43,11 +43,35 @@ TEST_F(LabelTest, BitmapFontReadsLinesCharsAndKerning) {
 
 TEST_F(LabelTest, BadBitmapFontsGiveNullAndOneLine) {
   for (const char* file : {"font_nocommon.fnt", "font_badpage.fnt", "font_badnumber.fnt", "font_nopicture.fnt",
-                           "font_binary.fnt", "no_such_font.fnt"}) {
+                           "font_binary.fnt", "font_xml.fnt", "no_such_font.fnt"}) {
     SCOPED_TRACE(file);
     testing_support::LogCapture logs;
     EXPECT_EQ(Label::createWithBMFont(asset(file), "A"), nullptr);
     EXPECT_EQ(logs.lines().size(), 1u);
+  }
+  testing_support::LogCapture logs;
+  EXPECT_EQ(BMFontConfiguration::create(asset("font_xml.fnt")), nullptr);
+  EXPECT_TRUE(logs.contains("is an XML font; only the text form is read"));
+}
+
+TEST_F(LabelTest, CoveragePagesDrawTheirGlyphsInTheLabelColour) {
+  // "A" covers the left half of its 8x10 box, "B" all of it at half strength, in each form:
+  // alpha of white glyphs, an 8-bit grayscale page, an opaque page with the glyph in the colour.
+  for (const char* file : {"font_alpha.fnt", "font_gray.fnt", "font_colour.fnt"}) {
+    SCOPED_TRACE(file);
+    Label* l = Label::createWithBMFont(asset(file), "AB");
+    ASSERT_NE(l, nullptr);
+    l->setAnchorPoint(Vec2::ZERO);
+    l->setPosition(10, 10);
+    l->setColor(Color3B(255, 0, 0));
+    drawNode(l);
+    // "A" at (1, 4) inside the label, "B" 10 further; the rows 14 to 24 of the frame.
+    EXPECT_EQ(pixel(13, 18), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixel(17, 18), Color4B(0, 0, 0, 0));  // no box behind the glyph
+    Color4B half = pixel(25, 18);
+    EXPECT_NEAR(half.r, 128, 3);
+    EXPECT_EQ(half.g, 0);
+    EXPECT_EQ(half.b, 0);
   }
 }
 

@@ -162,7 +162,8 @@ TEST_F(ParticleSystemTest, DrawsItsParticles) {
 }
 
 TEST_F(ParticleSystemTest, BadListsGiveNullAndOneLine) {
-  for (const char* file : {"bad_notexture.plist", "bad_imagedata.plist", "bad_count.plist", "no_such.plist"}) {
+  for (const char* file : {"bad_notexture.plist", "bad_imagedata.plist", "bad_count.plist", "bad_count_huge.plist",
+                           "bad_blend_huge.plist", "bad_emitter_huge.plist", "no_such.plist"}) {
     SCOPED_TRACE(file);
     testing_support::LogCapture logs;
     EXPECT_EQ(ParticleSystemQuad::create(asset(file)), nullptr);
@@ -171,4 +172,16 @@ TEST_F(ParticleSystemTest, BadListsGiveNullAndOneLine) {
   testing_support::LogCapture logs;
   EXPECT_EQ(ParticleSystemQuad::create(asset("bad_garbage.plist")), nullptr);
   EXPECT_GE(logs.lines().size(), 1u);
+  // Numbers beyond their types are named as the file gives them, not as a cast wrapped them.
+  const std::pair<const char*, const char*> huge[] = {
+      {"bad_count_huge.plist", "\"maxParticles\" 1e+11 is out of range"},
+      {"bad_blend_huge.plist", "\"blendFuncSource\" 1e+39 is not a blend factor"},
+      {"bad_emitter_huge.plist", "unknown \"emitterType\" -1e+39"},
+  };
+  for (const auto& [file, line] : huge) {
+    SCOPED_TRACE(file);
+    logs.clear();
+    EXPECT_EQ(ParticleSystemQuad::create(asset(file)), nullptr);
+    EXPECT_TRUE(logs.contains(line));
+  }
 }

@@ -60,6 +60,28 @@ TEST_F(Sprite3DTest, ObjPartsBoxesAndBadFiles) {
   EXPECT_EQ(logs.lines().size(), 1u);
 }
 
+TEST_F(Sprite3DTest, FacesOnNonFiniteVerticesAreLeftOutWhateverTheSpelling) {
+  // "1.#IND" / "-1.#INF" and "nan" / "-inf": the same model, the same line.
+  for (const char* file : {"nonfinite_old.obj", "nonfinite_c.obj"}) {
+    SCOPED_TRACE(file);
+    testing_support::LogCapture logs;
+    Sprite3D* s = Sprite3D::create(asset(file));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->getMeshCount(), 1);  // the part of two faces on them is gone
+    Mesh* good = s->getMeshByName("good");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->getIndices().size(), 3u);
+    EXPECT_TRUE(near3(s->getModelAABB()._min, Vec3(0, 0, 0)));
+    EXPECT_TRUE(near3(s->getModelAABB()._max, Vec3(1, 1, 0)));
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("2 vertices are not finite; 2 faces on them are left out"));
+  }
+  testing_support::LogCapture logs;
+  EXPECT_EQ(Sprite3D::create(asset("nonfinite_only.obj")), nullptr);  // "1.#QNAN" under its one face
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_TRUE(logs.contains("has no face on finite vertices"));
+}
+
 TEST_F(Sprite3DTest, BoxesAndRays) {
   AABB box(Vec3(-1, -1, -1), Vec3(1, 1, 1));
   Vec3 c[8];

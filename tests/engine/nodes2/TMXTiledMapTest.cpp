@@ -6,6 +6,8 @@
 #include "engine/nodes/TMXObjectGroup.h"
 #include "engine/nodes/TMXTiledMap.h"
 #include "engine/nodes/TMXTilesetInfo.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "tests/engine/nodes2/Nodes2Fixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -164,11 +166,93 @@ TEST_F(TMXTiledMapTest, OrthogonalMapDrawsItsTilesInPlace) {
 
 TEST_F(TMXTiledMapTest, MalformedMapsGiveNullAndOneLine) {
   for (const char* file : {"bad_xml.tmx", "bad_orientation.tmx", "bad_size.tmx", "bad_csv_count.tmx",
-                           "bad_base64.tmx", "bad_zlib.tmx", "bad_picture.tmx", "no_such_map.tmx"}) {
+                           "bad_base64.tmx", "bad_zlib.tmx", "bad_picture.tmx", "bad_trans.tmx", "bad_tile_id.tmx",
+                           "no_such_map.tmx"}) {
     SCOPED_TRACE(file);
     testing_support::LogCapture logs;
     EXPECT_EQ(TMXTiledMap::create(asset(file)), nullptr);
     EXPECT_EQ(logs.lines().size(), 1u);
+  }
+}
+
+TEST_F(TMXTiledMapTest, TileSetTransparentColourIsDrawnClear) {
+  for (const char* file : {"keyed.tmx", "keyed_hash.tmx"}) {
+    SCOPED_TRACE(file);
+    TMXTiledMap* m = TMXTiledMap::create(asset(file));
+    ASSERT_NE(m, nullptr);
+    drawNode(m, 128, 32);
+    EXPECT_EQ(pixel(10, 16), Color4B(0, 0, 0, 0));        // magenta, the key
+    EXPECT_EQ(pixel(40, 16), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixel(100, 16), Color4B(254, 0, 255, 255));  // one step off the key stays
+  }
+  // The picture itself, loaded plainly, keeps its colours.
+  Texture2D* plain = TextureCache::getInstance()->addImage(asset("tiles_keyed.png"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->getPixelFormat(), Texture2D::PixelFormat::RGB888);
+}
+
+TEST_F(TMXTiledMapTest, TileObjectsStandOnTheirBottomEdgeWithFlipsApart) {
+  TMXTiledMap* m = TMXTiledMap::create(asset("objects.tmx"));
+  ASSERT_NE(m, nullptr);
+  TMXObjectGroup* g = m->getObjectGroup("things");
+  ASSERT_NE(g, nullptr);
+  struct Case {
+    const char* name;
+    float y;  // from the map's bottom edge (64) to the object's bottom
+    int gid;  // -1: not a tile object
+    uint32_t flags;
+  };
+  const Case cases[] = {
+      {"crate", 64 - 40, 2, 0},  // a tile object's y is its bottom edge
+      {"flipped", 0, 1, kTMXTileHorizontalFlag | kTMXTileVerticalFlag},
+      {"box", 64 - 8 - 16, -1, 0},  // a rectangle's y is its top
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ValueMap o = g->getObject(c.name);
+    ASSERT_FALSE(o.empty());
+    EXPECT_EQ(o["y"].asFloat(), c.y);
+    if (c.gid < 0) {
+      EXPECT_EQ(o.count("gid"), 0u);
+      continue;
+    }
+    EXPECT_EQ(o["gid"].asInt(), c.gid);
+    EXPECT_EQ(o["flags"].asUnsignedInt(), c.flags);
+  }
+}
+
+TEST_F(TMXTiledMapTest, SetOfOnePicturePerTileLeavesTheRestOfTheMap) {
+  testing_support::LogCapture logs;
+  TMXTiledMap* m = TMXTiledMap::create(asset("collection.tmx"));
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_TRUE(logs.contains("tile set props has one picture per tile, which is not supported"));
+  TMXLayer* ground = m->getLayer("ground");
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->getTileGIDAt(Vec2(1, 0)), 5u);
+  EXPECT_EQ(m->getPropertiesForGID(5).asValueMap().at("type").asString(), "tree");
+  EXPECT_NE(m->getObjectGroup("spots"), nullptr);
+  EXPECT_EQ(ground->getTileAt(Vec2(1, 0)), nullptr);
+  // Top row 1 5 2, bottom row 6 3 0: the collection's tiles 5 and 6 are left clear, not drawn
+  // from the sheet before them.
+  drawNode(m, 192, 64);
+  EXPECT_EQ(pixel(10, 40), Color4B(255, 0, 0, 255));
+  EXPECT_EQ(pixel(70, 40), Color4B(0, 0, 0, 0));
+  EXPECT_EQ(pixel(130, 40), Color4B(0, 255, 0, 255));
+  EXPECT_EQ(pixel(10, 10), Color4B(0, 0, 0, 0));
+  EXPECT_EQ(pixel(70, 10), Color4B(0, 0, 255, 255));
+  ground->setTileGID(6, Vec2(0, 0));
+  drawNode(m, 192, 64);
+  EXPECT_EQ(pixel(10, 40), Color4B(0, 0, 0, 0));
+}
+
+TEST_F(TMXTiledMapTest, InfiniteMapsAreRefusedAsSuch) {
+  for (const char* file : {"infinite.tmx", "infinite_chunks.tmx"}) {
+    SCOPED_TRACE(file);
+    testing_support::LogCapture logs;
+    EXPECT_EQ(TMXTiledMap::create(asset(file)), nullptr);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("infinite maps (layer data in chunks) are not supported"));
   }
 }
 

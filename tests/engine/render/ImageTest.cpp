@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -145,6 +147,34 @@ TEST(Image, SavesByExtensionAndReadsBack) {
   std::remove(withAlpha.c_str());
   std::remove(noAlpha.c_str());
   std::remove(jpeg.c_str());
+}
+
+// A link where a picture is to be saved is refused, and what it points at stays as it was.
+TEST(Image, SavingThroughALinkIsRefused) {
+  auto quad = load("quad.png");
+  ASSERT_TRUE(quad);
+  const std::string target = tempPath("target.txt"), link = tempPath("link.png");
+  FILE* f = std::fopen(target.c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fputs("keep", f);
+  std::fclose(f);
+  std::remove(link.c_str());
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  for (const char* ext : {".png", ".jpg"}) {
+    const std::string viaLink = link.substr(0, link.size() - 4) + ext;
+    if (viaLink != link) ASSERT_EQ(::symlink(target.c_str(), viaLink.c_str()), 0);
+    testing_support::LogCapture logs;
+    EXPECT_FALSE(quad->saveToFile(viaLink));
+    EXPECT_TRUE(logs.contains("it is a link"));
+    std::remove(viaLink.c_str());
+  }
+  char text[8] = {};
+  f = std::fopen(target.c_str(), "r");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(std::fread(text, 1, sizeof text - 1, f), 4u);
+  std::fclose(f);
+  EXPECT_STREQ(text, "keep");
+  std::remove(target.c_str());
 }
 
 namespace {

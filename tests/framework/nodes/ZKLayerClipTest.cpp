@@ -49,6 +49,18 @@ TEST_F(ZKLayerClip, DisjointInnerClipShowsNothingAndTheScissorEnds) {
   EXPECT_EQ(inner->getScissorRect(), Rect::ZERO);
 }
 
+TEST_F(ZKLayerClip, ClipAreasBeyondAnyPixelAreCutToTheFrame) {
+  ASSERT_TRUE(hasGL());
+  // A small clip first, so that a scissor call that fails would leave its box behind.
+  clipLayer(scene(), Rect(10, 10, 20, 20), kBlue);
+  clipLayer(scene(), Rect(-1e30f, -1e30f, 3e30f, 3e30f), kRed);  // covers the whole frame
+  clipLayer(scene(), Rect(1e30f, 0, 1e30f, 1e30f), kGreen);       // wholly beyond its right edge
+  stepFrames(1);
+  EXPECT_EQ(pixel(0, 0), kRed);
+  EXPECT_EQ(pixel(255, 191), kRed);
+  EXPECT_EQ(pixel(15, 15), kRed);  // drawn over the small clip's blue
+}
+
 TEST_F(ZKLayerClip, ParentSpaceClipFollowsTheParentNotTheLayer) {
   ASSERT_TRUE(hasGL());
   auto* parent = Node::create();

@@ -7,6 +7,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/scene/TransitionScene.h"
+#include "game/ErrorScene.h"
 #include "game/home/Splash.h"
 #include "tests/game/home/HomeFixture.h"
 
@@ -80,7 +81,9 @@ TEST_F(SplashTest, HandsOverAtOnceWhenBuildingTookLonger) {
   EXPECT_NE(runningHome(), nullptr);
 }
 
-TEST_F(SplashTest, WithoutAHomeSceneTheSplashStays) {
+// A home layout that cannot be loaded ends on the error screen, which names it, instead of a
+// splash that stays black; the host never hears that start-up finished.
+TEST_F(SplashTest, WithoutAHomeSceneTheErrorScreenNamesTheLayout) {
   engine::FileUtils::getInstance()->setSearchPaths({std::string(PARK_TEST_ASSETS) + "/layout/"});
   testing_support::LogCapture log;
   Splash* splash = runSplash();
@@ -88,7 +91,9 @@ TEST_F(SplashTest, WithoutAHomeSceneTheSplashStays) {
   stepFrames(240);
   EXPECT_TRUE(log.contains("Splash: the home scene could not be built"));
   EXPECT_LT(finishedAt, 0);
-  EXPECT_EQ(shown<Splash>(), splash);
+  ASSERT_NE(shown<ErrorScene>(), nullptr);
+  EXPECT_NE(shown<ErrorScene>()->getMessage().find("game/json/p041_home.json"), std::string::npos)
+      << shown<ErrorScene>()->getMessage();
 }
 
 }  // namespace

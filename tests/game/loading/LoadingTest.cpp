@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioEngine.h"
+#include "game/ErrorScene.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
@@ -220,6 +221,32 @@ TEST_F(LoadingTest, TargetThatCannotBeBuiltGoesToTheHub) {
   EXPECT_TRUE(Loading::s_isLoading) << "already on the way to the hub";
   ASSERT_TRUE(stepUntil([&] { return !shownAt.empty(); }));
   EXPECT_EQ(shownAt[0].first, 25);
+}
+
+// A hub that cannot be built leads home; when home fails too, the error screen names the
+// layout rather than fading between the two for ever.
+TEST_F(LoadingTest, AHubThatCannotBeBuiltGoesHomeAndTwoFailuresEndOnTheErrorScreen) {
+  auto failing = [](void*) -> engine::Node* { return nullptr; };
+  registerStub(25, Stub::withoutPreload().creating(failing));
+  registerStub(28, Stub::withoutPreload());
+  testing_support::LogCapture log;
+  Loading::gotoScene(25, nullptr);
+  ASSERT_TRUE(stepUntil([&] { return !shownAt.empty(); }));
+  EXPECT_EQ(shownAt[0].first, 28);
+  bool error = false;
+  for (const auto& line : log.lines())
+    error |= line.priority == engine::LogPriority::Error && line.message.find("scene 25 could not be created") != std::string::npos;
+  EXPECT_TRUE(error);
+
+  registerStub(28, Stub::withoutPreload().creating(failing));
+  stepFrames(120);
+  Loading::gotoScene(25, nullptr);
+  ASSERT_TRUE(stepUntil([&] { return shown<ErrorScene>() != nullptr; }, 600));
+  EXPECT_NE(shown<ErrorScene>()->getMessage().find("could not be loaded"), std::string::npos);
+  EXPECT_FALSE(Loading::s_isLoading);
+  const size_t attempts = created.size();
+  stepFrames(300);
+  EXPECT_EQ(created.size(), attempts) << "nothing more is tried";
 }
 
 // --- The interstitial on the way into the hub ---
