@@ -36,13 +36,13 @@ def du_item(i):
 
 write("game/json/p016_cloth.json", layout2x([
     n_sprite("background", "game/p016_cloth/background.png", WIDTH / 2, HEIGHT / 2, 0),
-    n_layer("poppyLayer", 0, 0, [n_layer("poppy", 690, 220, z=2)], z=2, size=(WIDTH, HEIGHT)),
+    n_layer("poppyLayer", 0, 0, [n_layer("poppy", 690, 330, z=2)], z=2, size=(WIDTH, HEIGHT)),
     n_button("camera", "button/camera.png", 1280, 690, "", 5) | {"Size": pos(74, 74)},
     n_button("random", "game/p016_cloth/random.png", 1280, 90, "RANDOM", 5) | {"Size": pos(100, 100), "FontSize": 18},
     n_layer("frameLeft", 0, 0, [
-        n_sprite("panelBg", "game/p016_cloth/panel.png", 290, 380, 0),
-        n_text("title", "WARDROBE", 290, 500, 30),
-        n_scroll("ScrollView", 40, 300, 500, 160, [du_item(i) for i in range(1, 10)]),
+        n_sprite("panelBg", "game/p016_cloth/panel.png", 290, 140, 0),
+        n_text("title", "WARDROBE", 290, 260, 30),
+        n_scroll("ScrollView", 40, 60, 500, 160, [du_item(i) for i in range(1, 10)]),
     ], z=3, size=(560, HEIGHT)),
     n_sprite("mask", "game/p016_cloth/mask.png", WIDTH - 190, HEIGHT / 2, 4),
     n_sprite("frameRight", "game/p016_cloth/wheel.png", DU_WHEEL[0], DU_WHEEL[1], 6,
