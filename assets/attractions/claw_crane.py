@@ -58,7 +58,7 @@ picture("game/p011_catch/bg.png", 16, 16, (200, 235, 250, 255), (200, 235, 250, 
 picture("game/p011_catch/machine.png", 16, 16, (250, 120, 160, 255), (250, 120, 160, 255))
 picture("game/p011_catch/point.png", 140, 40, (90, 90, 110, 255))
 picture("game/p011_catch/main1.png", 24, 520, (160, 160, 180, 255))
-picture("game/p011_catch/main2.png", 190, 30, (120, 120, 140, 255))
+picture("game/p011_catch/main2.png", 214, 30, (120, 120, 140, 255))
 picture("game/p011_catch/hook.png", 24, 110, (230, 190, 40, 255))
 picture("game/p011_catch/block.png", 16, 16, (150, 100, 60, 255), (110, 70, 40, 255))
 picture("game/p011_catch/spot.png", 90, 90, (255, 255, 255, 90), (255, 255, 255, 160), round_=True)
@@ -85,9 +85,9 @@ BLOCK_SIZES = {"block00": (700, 30), "block01": (20, 560), "block02": (20, 110),
                "block04": (70, 24)}
 rig = {
     "point": claw_body([claw_box(140, 40)]),
-    # The arm's shape is its top only, so the lowered arm never reaches the pile.
-    "main1": claw_body([claw_box(24, 80, 0, 220)]),
-    "main2": claw_body([claw_box(190, 30)]),
+    # The whole rod: its centre of mass lies just above the claw, where the claw swings.
+    "main1": claw_body([claw_box(24, 520)]),
+    "main2": claw_body([claw_box(214, 30)]),
     # Each hook: a finger hanging from the claw with a foot turned inwards.
     "hook1": claw_body([claw_box(24, 110), [(12, -55), (40, -55), (40, -35), (12, -35)]], friction=1.0),
     "hook2": claw_body([claw_box(24, 110), [(-40, -55), (-12, -55), (-12, -35), (-40, -35)]], friction=1.0),
@@ -140,8 +140,8 @@ write("game/json/p011_catch.json", layout2x([
     n_sprite("point", "game/p011_catch/point.png", CLAW_HOME_X, 735, 5),
     n_sprite("main1", "game/p011_catch/main1.png", CLAW_HOME_X, 600, 4),
     n_sprite("main2", "game/p011_catch/main2.png", CLAW_HOME_X, CLAW_Y, 6),
-    n_sprite("hook1", "game/p011_catch/hook.png", CLAW_HOME_X - 85, CLAW_Y - 45, 5),
-    n_sprite("hook2", "game/p011_catch/hook.png", CLAW_HOME_X + 85, CLAW_Y - 45, 5),
+    n_sprite("hook1", "game/p011_catch/hook.png", CLAW_HOME_X - 95, CLAW_Y - 45, 5),
+    n_sprite("hook2", "game/p011_catch/hook.png", CLAW_HOME_X + 95, CLAW_Y - 45, 5),
     n_layer("curtainLayer", 60, 40, [n_colour("cloth", 0, 0, 1010, 660, (200, 40, 60)),
                                      n_text("label", "CLAW CRANE", 505, 330, 60, (255, 255, 255))],
             z=8, size=(1010, 660)),
