@@ -937,6 +937,9 @@ void P011::updateButtonStatus(float) {
           hideButton(toysButton);
         } else {
           setEnabledIfChanged(toysButton, true);
+          // Hidden while the won prizes flew to it: it comes back with them gone.
+          if (!toysButton->isVisible() && runsNoAction(toysButton))
+            InteractiveAnimation::show(toysButton, kTQAniTypeShowPopIn, 0, 1.0f, 0.3f, nullptr, nullptr);
         }
       }
       if (turnActive || !firstFrameDone || showingCaught || curtainBusy) {

@@ -24,9 +24,10 @@ namespace {
 class P011RoadTest : public ClawCraneTest {
  protected:
   static GameManager* manager() { return GameManager::getInstance(); }
-  static P042* popupIn(P011* crane) {
-    for (engine::Node* child : crane->sceneJson->getChildren())
-      if (auto* popup = dynamic_cast<P042*>(child)) return popup;
+  static P042* popupIn(engine::Node* node) {
+    if (auto* popup = dynamic_cast<P042*>(node)) return popup;
+    for (engine::Node* child : node->getChildren())
+      if (P042* popup = popupIn(child)) return popup;
     return nullptr;
   }
 };
@@ -147,22 +148,28 @@ TEST_F(P011RoadTest, APileLeftBehindStandsAgainAtTheNextVisit) {
   EXPECT_EQ(crane->getStagePrizeCount(), 3);
   EXPECT_TRUE(crane->getChangeButton()->isVisible()) << "two or more restored prizes offer the change at once";
   EXPECT_EQ(kv()->getIntegerForKey("P011Stage", 0), -1) << "the store is cleared once loaded";
-  std::vector<std::tuple<int, float, float, float>> lying;
-  for (b2Body* body : crane->getPrizeBodies()) {
-    auto* sprite = dynamic_cast<ZKSprite*>(P011::spriteOf(body));
-    lying.emplace_back(static_cast<int>(sprite->getUserTag()), sprite->getPositionX(), sprite->getPositionY(),
-                       sprite->getRotation());
-  }
   leave();
-  P011* again = openSettled();
+  // What was stored is what stands again (within the one frame the world has stepped).
+  std::vector<std::tuple<int, float, float, float>> stored;
+  for (int n = 1; n <= 3; ++n) {
+    const std::string k = "P011Item" + std::to_string(n);
+    stored.emplace_back(kv()->getIntegerForKey((k + "No").c_str(), -1), kv()->getFloatForKey((k + "PosX").c_str()),
+                        kv()->getFloatForKey((k + "PosY").c_str()), kv()->getFloatForKey((k + "Rotation").c_str()));
+  }
+  EXPECT_EQ(kv()->getIntegerForKey("P011Item4No", 0), -1);
+  EXPECT_EQ(std::get<0>(stored[0]), 204);
+  EXPECT_EQ(std::get<0>(stored[1]), 110);
+  EXPECT_EQ(std::get<0>(stored[2]), 111);
+  P011* again = open();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->getStageNo(), 3);
-  ASSERT_EQ(again->getPrizeBodies().size(), lying.size());
-  for (size_t i = 0; i < lying.size(); ++i) {
+  ASSERT_EQ(again->getPrizeBodies().size(), stored.size());
+  for (size_t i = 0; i < stored.size(); ++i) {
     auto* sprite = dynamic_cast<ZKSprite*>(P011::spriteOf(again->getPrizeBodies()[i]));
-    EXPECT_EQ(static_cast<int>(sprite->getUserTag()), std::get<0>(lying[i]));
-    EXPECT_NEAR(sprite->getPositionX(), std::get<1>(lying[i]), 3);
-    EXPECT_NEAR(sprite->getPositionY(), std::get<2>(lying[i]), 3);
+    EXPECT_EQ(static_cast<int>(sprite->getUserTag()), std::get<0>(stored[i]));
+    EXPECT_NEAR(sprite->getPositionX(), std::get<1>(stored[i]), 1);
+    EXPECT_NEAR(sprite->getPositionY(), std::get<2>(stored[i]), 1);
+    EXPECT_NEAR(sprite->getRotation(), std::get<3>(stored[i]), 1);
   }
 }
 
