@@ -144,7 +144,7 @@ write("game/json/p011_catch.json", layout2x([
     n_sprite("hook2", "game/p011_catch/hook.png", CLAW_HOME_X + 95, CLAW_Y - 45, 5),
     n_layer("curtainLayer", 60, 40, [n_colour("cloth", 0, 0, 1010, 660, (200, 40, 60)),
                                      n_text("label", "CLAW CRANE", 505, 330, 60, (255, 255, 255))],
-            z=8, size=(1010, 660)),
+            z=3, size=(1010, 660)),
     n_sprite("Buttonleft", "game/p011_catch/lamp.png", CONTROLS_X - 60, 560, 10),
     n_sprite("Buttonright", "game/p011_catch/lamp.png", CONTROLS_X + 60, 560, 10),
     n_sprite("stick1_down", "game/p011_catch/stickBase.png", CONTROLS_X, 380, 10),

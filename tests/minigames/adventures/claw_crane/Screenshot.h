@@ -18,14 +18,10 @@ inline void saveScreenshot(engine::GLView* glView, const std::string& name) {
   const int w = static_cast<int>(view->getFrameSize().width), h = static_cast<int>(view->getFrameSize().height);
   std::vector<uint8_t> pixels = view->readPixels(0, 0, w, h);
   if (pixels.size() != static_cast<size_t>(w * h * 4)) return;
-  // Rows come bottom first.
-  std::vector<uint8_t> flipped(pixels.size());
-  for (int y = 0; y < h; ++y)
-    std::copy_n(&pixels[static_cast<size_t>((h - 1 - y) * w * 4)], w * 4, &flipped[static_cast<size_t>(y * w * 4)]);
   const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "test-artifacts" / name;
   std::filesystem::create_directories(file.parent_path());
   engine::Image image;
-  if (image.initWithRawData(flipped.data(), flipped.size(), w, h, 8)) image.saveToFile(file.string(), false);
+  if (image.initWithRawData(pixels.data(), pixels.size(), w, h, 8)) image.saveToFile(file.string(), false);
 }
 
 }  // namespace claw_test
