@@ -190,8 +190,8 @@ def train_layout(file, map_file, width, height, stations, animals, tunnel):
         n_layer("ui", 0, 0, [
             handle1, handle2,
             n_sprite("signboard1", UI + "signboard.png", 90, 260), n_sprite("signboard2", UI + "signboard.png", 210, 260),
-            n_sprite("arrowleft", UI + "arrowleft.png", 90, 260, 1),
-            n_sprite("arrowright", UI + "arrowright.png", 210, 260, 1),
+            n_sprite("arrowleft", UI + "arrowleft.png", 90, 315, 1),
+            n_sprite("arrowright", UI + "arrowright.png", 210, 315, 1),
             n_layer("siren", 1200, 330, [n_sprite("siren1", UI + "siren.png", 0, 0)]),
             n_sprite("timer", UI + "timer.png", 110, 720, 0, [n_text("timeText", "00:90", 80, 30, 30)]),
             n_sprite("target", UI + "target.png", 1250, 720, 0, [n_text("targetnow", "0", 50, 30, 30),

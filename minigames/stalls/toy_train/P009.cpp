@@ -14,6 +14,7 @@
 #include "engine/nodes/TMXTilesetInfo.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
@@ -406,7 +407,7 @@ void P009::initMask() {
     spotlightTexture->setVisible(false);
     ui->addChild(spotlightTexture, 9999);
   }
-  spotlightMask = ZKSprite::create("game/p006_target/mask.png");
+  spotlightMask = engine::Sprite::create("game/p006_target/mask.png");
   if (spotlightMask) {
     spotlightMask->setBlendFunc(engine::BlendFunc{0x0000, 0x0301});  // zero, one minus source colour
     spotlightMask->setPosition(ui->convertToNodeSpace(centre));
@@ -715,7 +716,7 @@ void P009::drawMask() {
   // The texture's space is the window's: the mask is drawn at its place on screen.
   spotlightMask->setPosition(spotlightMask->getParent()->convertToWorldSpace(place));
   spotlightMask->setVisible(true);
-  static_cast<engine::Node*>(spotlightMask)->visit();
+  spotlightMask->visit();
   spotlightMask->setVisible(false);
   spotlightMask->setPosition(place);
   spotlightTexture->end();

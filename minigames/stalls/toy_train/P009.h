@@ -40,6 +40,7 @@ namespace engine {
 class Label;
 class Node;
 class RenderTexture;
+class Sprite;
 class TMXTiledMap;
 }  // namespace engine
 class ParticleSystemQuadEx;
@@ -212,7 +213,7 @@ class P009 : public PBase {
   int64_t startTime = 0;
   std::vector<int> deliveredVisitors;
   ZKSprite* hand = nullptr;
-  ZKSprite* spotlightMask = nullptr;
+  engine::Sprite* spotlightMask = nullptr;  // a plain sprite: it must never take touches
   engine::RenderTexture* spotlightTexture = nullptr;
 
   // Beside the scene's data.
