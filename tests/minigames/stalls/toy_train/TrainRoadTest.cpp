@@ -65,6 +65,11 @@ class TrainRoadTest : public TrainTest {
     if (!shots.empty()) shot(shots + "_03_result.png");
     tap(worldOf(ok));
     play.backAtHub = stepWithPreloaderUntil([&] { return !created.empty() && created.back().number == 25; });
+    for (const auto& line : logs.lines()) {
+      EXPECT_EQ(line.message.find("not found"), std::string::npos) << line.message;
+      EXPECT_EQ(line.message.find("Not found"), std::string::npos) << line.message;
+      EXPECT_EQ(line.message.find("P009: "), std::string::npos) << line.message;
+    }
     return play;
   }
 };
