@@ -142,17 +142,59 @@ for name in ("homeburst", "finish01", "finish02", "finish03", "finishleft", "fin
     write("particles/%s.plist" % name, PARTICLE.format(r=1, g=0.85, b=0.2))
 for level in (1, 2, 3):
     write("particles/heart%02d.plist" % level, PARTICLE.format(r=1, g=0.3, b=0.4))
+# The mini-games' common cues: a correct placement and the end of a scene.
+for name in ("correct01", "correct02", "finish"):
+    write("particles/%s.plist" % name, PARTICLE.format(r=0.4, g=1, b=0.4))
 
 # --- pictures the scenes load by name ----------------------------------------------------------
 
 picture("base/none.png", 2, 2, (0, 0, 0, 0), (0, 0, 0, 0))
 picture("appIcon.png", 64, 64, (250, 210, 40, 255))
+
+# The buttons the scenes make from a picture alone (the popup menu's, the toolbar's) carry their
+# word in the picture: a 5 x 7 pixel font drawn twice its size.
+GLYPHS = {
+    "A": ".###.#...##...#######...##...##...#", "B": "####.#...#####.#...##...##...#####.",
+    "C": ".#####....#....#....#....#.....####", "E": "######....####.#....#....#....#####",
+    "F": "######....####.#....#....#....#....", "H": "#...##...#######...##...##...##...#",
+    "I": "#####..#....#....#....#....#..#####", "K": "#...##..#.###..#..#.#...##...##...#",
+    "M": "#...###.###.#.##...##...##...##...#", "N": "#...###..##.#.##..###...##...##...#",
+    "O": ".###.#...##...##...##...##...#.###.", "P": "####.#...##...#####.#....#....#....",
+    "R": "####.#...##...#####.#.#..#..#.#...#", "S": ".#####....#.....###.....#....#####.",
+    "T": "#####..#....#....#....#....#....#..", "U": "#...##...##...##...##...##...#.###.",
+}
+
+
+def labelled_disc(name, size, colour, word, ink=(255, 255, 255, 255)):
+    cx = cy = (size - 1) / 2
+    r = size / 2
+    dot = 2
+    width = len(word) * 6 * dot - dot
+    left, top = (size - width) // 2, (size - 7 * dot) // 2
+
+    def pixel(x, y):
+        d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+        if d > r:
+            return (0, 0, 0, 0)
+        if d > r - 2:
+            return (40, 40, 40, 255)
+        gx, gy = (x - left) // dot, (y - top) // dot
+        if 0 <= gy < 7 and 0 <= gx < len(word) * 6 and gx % 6 < 5:
+            if GLYPHS[word[gx // 6]][gy * 5 + gx % 6] == "#":
+                return ink
+        return colour
+
+    write("button/%s.png" % name, png(size, size, pixel))
+
+
 for name, colour in (("uiButton014", (40, 200, 200, 255)), ("uiButton015", (40, 120, 220, 255)),
-                     ("uiButton016", (120, 120, 120, 255)), ("back", (230, 90, 60, 255)),
-                     ("home", (230, 150, 60, 255)), ("menu", (90, 90, 200, 255)), ("camera", (60, 160, 90, 255)),
-                     ("music_on", (40, 120, 220, 255)), ("music_off", (120, 120, 120, 255)),
-                     ("moregame", (200, 60, 200, 255)), ("next", (60, 200, 120, 255)), ("rate", (250, 200, 0, 255))):
+                     ("uiButton016", (120, 120, 120, 255)), ("next", (60, 200, 120, 255))):
     picture("button/%s.png" % name, 74, 74, colour, round_=True)
+for name, colour, word in (("back", (230, 90, 60, 255), "BACK"), ("home", (230, 150, 60, 255), "HOME"),
+                           ("menu", (90, 90, 200, 255), "MENU"), ("camera", (60, 160, 90, 255), "PHOTO"),
+                           ("music_on", (40, 120, 220, 255), "MUSIC"), ("music_off", (120, 120, 120, 255), "MUSIC"),
+                           ("moregame", (200, 60, 200, 255), "MORE"), ("rate", (250, 200, 0, 255), "RATE")):
+    labelled_disc(name, 74, colour, word)
 for name in ("close", "email", "facebook", "photos"):
     picture("button/snapshot/%s.png" % name, 74, 74, (200, 200, 200, 255), round_=True)
 for name in ("3", "2", "1", "go"):
@@ -227,7 +269,10 @@ def w_options(classname, name, x, y, z=0, **more):
 def layout1x(children):
     return json.dumps({"widgetTree": {
         "classname": "Panel",
-        "options": {"classname": "Panel", "name": "root", "width": WIDTH, "height": HEIGHT},
+        # The editor writes the root panel's anchor at its corner: children are placed from the
+        # parent's anchor point, so the reader's default of 0.5 would push them half a screen away.
+        "options": {"classname": "Panel", "name": "root", "width": WIDTH, "height": HEIGHT,
+                    "anchorPointX": 0, "anchorPointY": 0},
         "children": children}}, indent=1)
 
 
@@ -238,7 +283,9 @@ write("game/json/p041_home.json", layout2x([
     n_spine("piaodai1", "ribbon", 0, 0, 6),
     n_spine("piaodai2", "ribbon", 0, 0, 6),
     n_spine("front", "front", WIDTH / 2, 60, 3),
-    n_spine("parents", "parents", 1150, 170, 4),
+    # The home screen moves "parents" right by the visible origin (the bar's width, or the part
+    # a 4:3 screen cuts off): it stands where it stays inside the frame on every shape.
+    n_spine("parents", "parents", 900, 170, 4),
     n_sprite("start", "game/p041_home/start.png", WIDTH / 2, 330, 7, [n_text("label", "START", 110, 50, 40)]),
     n_sprite("HealthNotice", "game/p041_home/notice.png", WIDTH / 2, 20, 8,
              [n_text("label", "sample park", 200, 12, 16)]),
@@ -512,18 +559,21 @@ def hud_button(name, x, y, label):
     return n_button(name, "game/hud_heart/%s.png" % name, x, y, label) | {"Size": pos(90, 90), "FontSize": 20}
 
 
+# The hub places its heads-up layout at the visible area's left edge, so everything stands within
+# the narrowest visible width (1024, a 4:3 screen); the counter clears the popup menu's button
+# that folds out to the right of the menu.
 write("game/json/hud_heart.json", layout2x([
-    n_layer("heartLayer", 170, 708, [
+    n_layer("heartLayer", 260, 708, [
         n_spine_at("heart", "game/skeleton/hud/heart", 0, 0),
         n_text("num", "0", 70, 0, 40),
     ]),
-    hud_button("achieve", 1010, 700, "ACH"),
-    n_sprite("achieveNew", "game/hud_heart/new.png", 1045, 735, visible=False),
-    hud_button("toyStore", 1130, 700, "TOYS"),
-    n_sprite("toyNew", "game/hud_heart/new.png", 1165, 735, visible=False),
-    hud_button("read", 1250, 700, "READ"),
-    n_sprite("vertical", "game/UI/shortcut1.png", 1280, 90),
-    n_sprite("horizontal", "game/UI/shortcut1.png", 1160, 90),
+    hud_button("achieve", 730, 700, "ACH"),
+    n_sprite("achieveNew", "game/hud_heart/new.png", 765, 735, visible=False),
+    hud_button("toyStore", 850, 700, "TOYS"),
+    n_sprite("toyNew", "game/hud_heart/new.png", 885, 735, visible=False),
+    hud_button("read", 970, 700, "READ"),
+    n_sprite("vertical", "game/UI/shortcut1.png", 960, 90),
+    n_sprite("horizontal", "game/UI/shortcut1.png", 840, 90),
 ]))
 
 # --- visitors, their bubble and the heroine ----------------------------------------------------
@@ -631,6 +681,21 @@ write("game/json/p042_popup.json", layout2x([
     n_button("ok", "game/p042_popup/yes.png", WIDTH / 2, HEIGHT / 2 - 90, "OK"),
 ]))
 
+# The scene base's info dialog (the home screen's info button, the hub menu's rate button).
+picture("infoDialog/panel.png", 560, 400, (255, 250, 235, 255))
+picture("infoDialog/button.png", 200, 70, (90, 150, 230, 255))
+picture("infoDialog/close.png", 70, 70, (230, 90, 60, 255), round_=True)
+write("infoDialog/infoDialog.json", layout2x([
+    n_sprite("panel", "infoDialog/panel.png", WIDTH / 2, HEIGHT / 2),
+    n_text("title", "ABOUT THE PARK", WIDTH / 2, HEIGHT / 2 + 140, 34),
+] + [
+    n_sprite(name, "infoDialog/button.png", WIDTH / 2, HEIGHT / 2 + 50 - 90 * i, 0,
+             [n_text("label", label, 100, 35, 28, (255, 255, 255))])
+    for i, (name, label) in enumerate((("likeUs", "LIKE US"), ("contactUs", "CONTACT US"), ("rateUs", "RATE US")))
+] + [
+    n_sprite("close", "infoDialog/close.png", WIDTH / 2 + 270, HEIGHT / 2 + 190, 0, [n_text("label", "X", 35, 35, 30)]),
+]))
+
 # --- toy stage -----------------------------------------------------------------------------------
 # The stage (background "bg" inside "stageLayer") above the shelf: a board and a scroll list of
 # 32 panels, one per toy kind; the curtain covers the stage until it opens upwards; the frame
@@ -718,11 +783,32 @@ write("game/json/stand_in_game.json", layout2x([
 
 ATTRACTION_SOUND_GROUPS = []
 ATTRACTION_SOUND_KEYS = []
+
+# The hint hand and arrow several mini-games share.
+picture("game/p000_general/hand03.png", 60, 80, (255, 220, 190, 255))
+picture("game/p000_general/arrowBend.png", 90, 90, (250, 200, 0, 255), round_=True)
+
+# The visitors seen side on, standing ("side") or seated ("sidesit"), feet at the origin, are
+# shared by several attractions: each names the animations its scenes play, and every file is
+# written once, after the generators, with all of them.
+VISITOR_KINDS = {"side": (200, 340), "sidesit": (200, 260)}
+VISITOR_ANIMATIONS = {kind: {} for kind in VISITOR_KINDS}
+
+
+def visitor_animations(kind, animations):
+    VISITOR_ANIMATIONS[kind].update(animations)
+
 attractions = os.path.join(HERE, "attractions")
 for name in sorted(os.listdir(attractions)) if os.path.isdir(attractions) else ():
     if name.endswith(".py"):
         path = os.path.join(attractions, name)
         exec(compile(open(path).read(), path, "exec"), globals())
+
+for kind, (width, height) in VISITOR_KINDS.items():
+    if VISITOR_ANIMATIONS[kind]:
+        for model, colour in zip(MODELS, MODEL_COLOURS):
+            spine("game/skeleton/npc/%s/%s%s" % (model, model, kind), width, height, colour,
+                  dict(sorted(VISITOR_ANIMATIONS[kind].items())), origin="feet", skins=["Empty"])
 
 # --- sounds ------------------------------------------------------------------------------------
 # Every file the sound table names for the keys of these groups (and the few single keys the

@@ -164,13 +164,22 @@ std::string DesktopHost::actionReturnString(int code, const std::string& payload
     case GetTemporaryFolder: answer = temporaryFolder(); break;
     case GetAlbumFolder: answer = albumFolder(payload); break;
     case ListFolderFiles: answer = listFolder(payload); break;
+    // This host never shows a banner.
+    case IsBannerVisible:
+    case IsBannerReallyVisible: answer = "N"; break;
     default:
-      writeLine("host: query " + std::to_string(code) + " " + actionName(code) + " payload=" + payload +
-                " (no answer)");
+      writeLineOnce("host: query " + std::to_string(code) + " " + actionName(code) + " payload=" + payload +
+                    " (no answer)");
       return {};
   }
-  writeLine("host: query " + std::to_string(code) + " " + actionName(code) + " payload=" + payload + " -> " + answer);
+  writeLineOnce("host: query " + std::to_string(code) + " " + actionName(code) + " payload=" + payload + " -> " +
+                answer);
   return answer;
+}
+
+void DesktopHost::writeLineOnce(const std::string& line) {
+  // Scenes ask some queries every few frames; the same line a hundred times hides the rest.
+  if (_written.insert(line).second) writeLine(line);
 }
 
 void DesktopHost::tick() {

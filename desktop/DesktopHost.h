@@ -8,6 +8,7 @@
 // real host posts them from its own thread: never inside the game's request.
 // Main thread only.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@ class DesktopHost : public engine::InProcessHost {
     QuitRequest = 16,
     GetAppVersion = 18,
     ListFolderFiles = 28,
+    IsBannerVisible = 36,
     GetTemporaryFolder = 40,
     StartRecord = 45,
     StopRecord = 46,
+    IsBannerReallyVisible = 57,
     GetStoreName = 78,
   };
   // The report type of a quit, which ends the engine.
@@ -70,12 +73,14 @@ class DesktopHost : public engine::InProcessHost {
     int type;
   };
   void writeLine(const std::string& line) const;
+  void writeLineOnce(const std::string& line);
   void refuse(const char* what, const std::string& payload, const char* reason) const;
 
   std::string _storeName;
   std::string _dataFolder;
   LineSink _sink;
   std::vector<Report> _pending;
+  std::set<std::string> _written;  // query lines already logged
   bool _recording = false;
   int _recordValue = 0;
   bool _microphoneLoud = false;

@@ -83,11 +83,14 @@ std::string DesktopOptions::usage() {
          "  --data DIR         the host's data folder (default ~/.local/share/park)\n"
          "  --assets DIR       asset folder (default: the bundled sample park)\n"
          "  --size WxH         frame size in pixels (default 1363x768)\n"
-         "  --headless         no window; the frame loop runs on the virtual clock\n"
-         "  --frames N         stop after N frames\n"
-         "  --screenshot FILE  write a PNG of the last frame at the end\n"
+         "  --headless         no window; the frame loop runs on the virtual clock (also\n"
+         "                     without a display)\n"
+         "  --frames N         stop after N frames (headless: the script's length, else 300)\n"
+         "  --screenshot FILE  write a PNG of the last frame at the end (a headless run\n"
+         "                     without a script: DATA/headless.png)\n"
          "  --script FILE      run a touch script (see desktop/README.md)\n"
-         "  in a window: mouse = finger, Escape = back, F1 = menu, hold M = loud microphone\n";
+         "  in a window: mouse = finger (Ctrl adds a mirrored second one), Escape = back,\n"
+         "  F1 = the menu key (the game answers it by quitting), hold M = loud microphone\n";
 }
 
 std::string DesktopOptions::defaultDataFolder() {

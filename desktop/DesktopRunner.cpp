@@ -1,9 +1,12 @@
 #include "desktop/DesktopRunner.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -28,7 +31,16 @@ using namespace engine;
 
 namespace {
 
-constexpr int kDefaultHeadlessFrames = 60;
+// Five seconds: past the splash, so that the default screenshot shows the home screen.
+constexpr int kDefaultHeadlessFrames = 300;
+
+// Without a display SDL quietly picks its off-screen driver, and the "window" is then never seen
+// and never closed. A driver the user names is taken as it is.
+bool hasDisplay() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && value[0] != '\0') return true;
+  return false;
+}
 
 void say(const std::string& line) {
   std::fprintf(stdout, "park: %s\n", line.c_str());
@@ -66,7 +78,8 @@ int DesktopRunner::run() {
   FileUtils::getInstance()->setWritablePath(_host->dataFolder());
   HostChannel::getInstance()->setTransport(_host);
   if (!_options.headless) {
-    if (auto output = SdlAudioOutput::create()) AudioEngine::setOutput(std::move(output));
+    if (auto output = openQuietly()) AudioEngine::setOutput(std::move(output));
+    else say("no sound device: playing without sound");
   }
 
   Director::getInstance()->setOpenGLView(_view.get());
@@ -77,14 +90,38 @@ int DesktopRunner::run() {
   }
 
   int frames = _options.frames;
-  if (frames < 0 && _options.headless) frames = _script ? _script->frameCount() : kDefaultHeadlessFrames;
+  if (frames < 0 && _options.headless) {
+    frames = _script ? _script->frameCount() : kDefaultHeadlessFrames;
+    // A run that ends by itself leaves something to look at.
+    if (_options.screenshot.empty() && !_script) _options.screenshot = _host->dataFolder() + "headless.png";
+  }
+  if (_options.headless) say("headless: " + std::to_string(frames) + " frames on the virtual clock");
   const int code = runFrames(frames);
   shutDown();
   return code;
 }
 
+std::unique_ptr<SdlAudioOutput> DesktopRunner::openQuietly() {
+  // The sound library writes a dozen lines to standard error while it looks for a device that
+  // is not there; the one line that matters is ours.
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::create();
+  std::fflush(stderr);
+  if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+  if (null >= 0) close(null);
+  if (saved >= 0) close(saved);
+  return output;
+}
+
 GLView* DesktopRunner::createView() {
   const Size frame(static_cast<float>(_options.width), static_cast<float>(_options.height));
+  if (!_options.headless && !hasDisplay()) {
+    say("no display (DISPLAY and WAYLAND_DISPLAY are not set): running headless");
+    _options.headless = true;
+  }
   if (!_options.headless) {
     if (DesktopGLView* window = DesktopGLView::create("Park", frame)) return window;
     say("no window could be opened: running headless");

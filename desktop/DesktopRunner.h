@@ -14,6 +14,7 @@
 
 namespace engine {
 class GLView;
+class SdlAudioOutput;
 }  // namespace engine
 class DesktopHost;
 
@@ -30,6 +31,9 @@ class DesktopRunner {
 
  private:
   engine::GLView* createView();
+  // The desktop's sound output, null without a device; the sound library's own complaints
+  // while it looks are not shown.
+  static std::unique_ptr<engine::SdlAudioOutput> openQuietly();
   int runFrames(int frames);
   // False when a screenshot could not be written.
   bool apply(const ScriptEvent& event);

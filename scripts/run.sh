@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-dir=$("$root/scripts/build.sh" normal | tail -1)
+# The build's progress shows on the terminal (a first build takes minutes); its last line is the folder.
+dir=$("$root/scripts/build.sh" normal | tee /dev/stderr | tail -1)
 if [ -x "$dir/desktop/park" ]; then
   exec "$dir/desktop/park" "$@"
 fi

@@ -69,6 +69,10 @@ bool ZKLayerJson2x::initFromDocument(const LayoutDocument2x& document, const std
   timeline = nullptr;
   clearLayout(file);
   readJsonNode(document.root, this);
+  // The editor's root size is the area the layout was drawn for; screens centre a layout by its
+  // anchor, which puts that area in the middle only when the layout has its size (as the older
+  // format's root panel does), not the window's that the layer starts with.
+  if (document.root.hasSize) setContentSize(document.root.size);
   if (ZKActionTimeline* action = ZKActionTimeline::createActionTimeline(document.animation)) {
     action->setTag(kTimelineActionTag);
     timeline = action;

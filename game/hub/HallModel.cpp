@@ -18,7 +18,7 @@
 #include "game/Common.h"
 #include "game/GameManager.h"
 #include "game/Loading.h"
-#include "game/hub/P031.h"
+#include "game/hub/HallHub.h"
 #include "game/hub/P031Rides.h"
 #include "game/PoppyUtils.h"
 #include "game/ThoughtBubble.h"
@@ -150,7 +150,7 @@ HallModel* HallModel::create(PlayInfo& visitor, engine::Node* hubLayout, int que
   return node;
 }
 
-HallModel* HallModel::create(PlayInfo& visitor, P031* hub, int queuePlace) {
+HallModel* HallModel::create(PlayInfo& visitor, HallHub* hub, int queuePlace) {
   if (hub == nullptr || hub->getLayerJson() == nullptr) {
     engine::log(engine::LogPriority::Warn, kTag, "no hub layout for model %d", visitor.modelNo);
     return nullptr;
@@ -398,11 +398,19 @@ void HallModel::onTrackComplete(int trackIndex) {
   }
 }
 
+bool HallModel::thinkOpensScene() const {
+  if (visitor.status == kPlayInfoStatusToTicket) return true;
+  return visitor.status == kPlayInfoStatusWaiting && P031Rides::gameNumberOf(visitor.gameId) > 0;
+}
+
 void HallModel::onModelClick(engine::Node*, ZKTouchEvent* event, bool onBubble) {
   const bool frontShown = shownStreet ? shownStreet() : true;
   if (frontShown != onFrontStreet) return;
   if (!onBubble && !PoppyUtils::isClickInSkeleton(this, "clickBox", event)) return;
   if (!ZKUtils::canClick("modelClick", 500) || modelStatus != kModelStatusIdle) return;
+  // The tap disables the whole hub until the switch; a think that opens nothing would leave it
+  // disabled for good (a new visitor still waiting to set off, one cheering as it leaves).
+  if (!thinkOpensScene()) return;
   playAnimation("aniThink", false, 0);
   if (auto* layout = dynamic_cast<ZKBase*>(hubLayout)) layout->setEnabled(false, true);
   Common::sound.play(modelSoundName(model) + ":hello");

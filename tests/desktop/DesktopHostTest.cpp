@@ -58,12 +58,31 @@ TEST_F(DesktopHostTest, AnswersTheQueriesARealHostAnswers) {
   EXPECT_EQ(query(5, "PoppyJamboree"), data() + "album/PoppyJamboree/");
   EXPECT_TRUE(fs::is_directory(data() + "album/PoppyJamboree"));
   EXPECT_EQ(query(5, ""), data() + "album/");
+  // It never shows a banner.
+  EXPECT_EQ(query(57), "N");
+  EXPECT_EQ(query(36), "N");
   // Other queries have no service behind them here.
-  EXPECT_EQ(query(57), "");
-  EXPECT_EQ(_lines.back(), "host: query 57 IsBannerReallyVisible payload= (no answer)");
+  EXPECT_EQ(query(64), "");
+  EXPECT_EQ(_lines.back(), "host: query 64 IsNetworkAvailable payload= (no answer)");
 
   auto review = std::make_shared<DesktopHost>("review", data());
   EXPECT_EQ(review->actionReturnString(78, ""), "review");
+}
+
+// Scenes ask some queries every few frames: each line is logged once, answers every time.
+TEST_F(DesktopHostTest, ARepeatedQueryIsLoggedOnce) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(query(57), "N");
+    EXPECT_EQ(query(64), "");
+    EXPECT_EQ(query(5, "a"), data() + "album/a/");
+  }
+  query(5, "b");
+  EXPECT_EQ(_lines, (std::vector<std::string>{
+                        "host: query 57 IsBannerReallyVisible payload= -> N",
+                        "host: query 64 IsNetworkAvailable payload= (no answer)",
+                        "host: query 5 GetAlbumFolder payload=a -> " + data() + "album/a/",
+                        "host: query 5 GetAlbumFolder payload=b -> " + data() + "album/b/",
+                    }));
 }
 
 TEST_F(DesktopHostTest, AlbumNamesThatWouldLeaveTheAlbumAreRefused) {

@@ -100,6 +100,30 @@ TEST_F(HeadlessRunTest, AWindowRunEndsAfterItsFramesWithAScreenshot) {
   EXPECT_NE(pixel(*image, 10, 10), pixel(*image, 10, 440)) << "sky above, grass below";
 }
 
+// Without a display the program says it runs headless, ends by itself and leaves a screenshot.
+TEST_F(HeadlessRunTest, WithoutADisplayTheRunGoesHeadlessEndsAndNamesItsScreenshot) {
+  ProgramRun run = runProgram("--data '" + _folder.path() + "data' --assets '" + _folder.path() + "no-assets'",
+                              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("running headless"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ran 300 frames"), std::string::npos) << run.output;
+  const std::string shot = _folder.path() + "data/headless.png";
+  EXPECT_NE(run.output.find("screenshot " + shot), std::string::npos) << run.output;
+  EXPECT_TRUE(loadPicture(shot)) << run.output;
+}
+
+// A machine without a sound device: the sound library's complaints stay out of the output and
+// one line says the game plays silent.
+TEST_F(HeadlessRunTest, AWindowWithoutASoundDeviceSaysSoInOneLine) {
+  ProgramRun run = runProgram("--data '" + _folder.path() + "data' --assets '" + _folder.path() +
+                                  "no-assets' --frames 2",
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=nosuchdriver");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("no sound device: playing without sound"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("AudioEngine"), std::string::npos) << run.output;
+}
+
 TEST_F(HeadlessRunTest, BadInputEndsTheRunWithTheReason) {
   const std::string script = _folder.file("bad.txt");
   ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("wait 1\ntap here\n", script));

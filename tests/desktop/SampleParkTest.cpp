@@ -149,6 +149,7 @@ std::vector<LayoutCase> layoutCases() {
        {{"poppy", {"aniIdle01", "aniIdle02", "aniIdle03", "aniHappy01", "aniHappy02"}}}},
       {"game/json/p042_popup.json", {"textImage", "yes", "no", "ok"}, {}},
       {"game/json/p032_toys.json", toys, {}},
+      {"infoDialog/infoDialog.json", {"close", "likeUs", "contactUs", "rateUs"}, {}},
   };
 }
 
@@ -184,6 +185,25 @@ TEST_F(SampleParkTest, BothLayoutGenerationsAreInThePark) {
   EXPECT_EQ(generation("game/json/p044_loading_03.json"), 2);
   EXPECT_EQ(generation("game/json/p044_loading_01.json"), 1);
   EXPECT_EQ(generation("game/json/p044_loading_02.json"), 1);
+}
+
+// Every loading screen, of either generation, is as big as the design and its background covers
+// it: the older format places children from the root panel's anchor.
+TEST_F(SampleParkTest, EachLoadingScreensBackgroundCoversItsLayout) {
+  for (const char* file :
+       {"game/json/p044_loading_01.json", "game/json/p044_loading_02.json", "game/json/p044_loading_03.json"}) {
+    SCOPED_TRACE(file);
+    ZKLayerJson* layout = ZKLayerJson::create(file);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->getContentSize(), engine::Size(1363, 768));
+    engine::Node* background = layout->getSubNode("background");
+    ASSERT_NE(background, nullptr);
+    const engine::Rect box = background->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMinX(), 0);
+    EXPECT_FLOAT_EQ(box.getMinY(), 0);
+    EXPECT_FLOAT_EQ(box.getMaxX(), 1363);
+    EXPECT_FLOAT_EQ(box.getMaxY(), 768);
+  }
 }
 
 TEST_F(SampleParkTest, TheHomeLogoCarriesTheRibbonBonesAndTheParentsTheirTapArea) {

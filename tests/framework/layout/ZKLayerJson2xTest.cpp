@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/LayerGradient.h"
 #include "framework/layout/LayoutNodeHooks.h"
@@ -163,10 +164,21 @@ TEST_F(ZKLayerJson2xTest, TheRootIsTheLayoutItselfWhateverItsCtype) {
   EXPECT_EQ(layout->getSubNodeCount(), 1);
   ASSERT_TRUE(layout->getSubNode("child"));
   EXPECT_EQ(layout->getSubNode("child")->getParent(), layout);
-  // The basic fixture's root has a tag and a size: the layout keeps its own.
+  // The basic fixture's root has a tag: the layout keeps its own.
   auto* basic = load("layout/v2_basic.json");
   EXPECT_EQ(basic->getTag(), -1);
   EXPECT_EQ(basic->getSubKeyByNode(basic), nullptr);
+}
+
+// Screens centre a layout by its anchor: the root's size is the area it was drawn for, and a
+// root without one keeps the window's.
+TEST_F(ZKLayerJson2xTest, TheLayoutTakesItsRootsSize) {
+  auto* sized = load("layout/v2_root_size.json");
+  ASSERT_TRUE(sized);
+  EXPECT_EQ(sized->getContentSize(), engine::Size(400.45f, 300));
+  auto* unsized = load("layout/v2_root_options.json");
+  ASSERT_TRUE(unsized);
+  EXPECT_EQ(unsized->getContentSize(), engine::Director::getInstance()->getWinSize());
 }
 
 TEST_F(ZKLayerJson2xTest, SelfNamingLayoutsDoNotLoadForever) {

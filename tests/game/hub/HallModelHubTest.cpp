@@ -98,6 +98,39 @@ TEST_F(HallModelHubTest, ATappedVisitorThinksThenOpensItsScene) {
   }
 }
 
+// A think that opens nothing must not take the tap: the tap disables the hub until a switch.
+TEST_F(HallModelHubTest, ATapOnAVisitorWhoseThinkOpensNothingLeavesTheHubAnswering) {
+  struct Case {
+    const char* what;
+    std::vector<PlayInfo> plan;
+  };
+  const Case cases[] = {
+      // Four or more arrivals set off for the booth only 2 s after the hub shows.
+      {"a new visitor before it sets off",
+       {visitor(0, kPlayInfoStatusNew, 3), visitor(1, kPlayInfoStatusNew, 5), visitor(2, kPlayInfoStatusNew, 12),
+        visitor(3, kPlayInfoStatusNew, 14)}},
+      {"a visitor cheering as it leaves", {visitor(0, kPlayInfoStatusHappy, 3)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stepSeconds(3.0f);
+    dropHub();
+    created.clear();
+    ZKUtils::resetClickDebounce();
+    usePlan(c.plan);
+    P031* hub = showHub();
+    ASSERT_NE(hub, nullptr);
+    HallModel* model = hub->getVisitors()[0];
+    ASSERT_EQ(model->getModelStatus(), HallModel::kModelStatusIdle);
+    tap(onScreen(model) + Vec2(0, 36));
+    EXPECT_NE(model->getPlayingAnimationName(0), "aniThink");
+    EXPECT_TRUE(hub->getLayerJson()->isEnabled());
+    stepSeconds(1.0f);
+    EXPECT_TRUE(created.empty());
+    EXPECT_TRUE(hub->getLayerJson()->isEnabled());
+  }
+}
+
 TEST_F(HallModelHubTest, TheHubsListenersGoWithIt) {
   auto* events = engine::Director::getInstance()->getEventDispatcher();
   const size_t before = events->getListenerCount(engine::EventListener::Type::CUSTOM);
