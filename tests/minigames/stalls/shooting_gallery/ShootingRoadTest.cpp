@@ -153,7 +153,8 @@ TEST_F(ShootingRoadTest, HittingTheCarOftenGivesThreeStars) {
   EXPECT_TRUE(play.backAtHub);
   EXPECT_EQ(store()->getIntegerForKey("p006titalScore", 0), play.score);
   EXPECT_EQ(GameManager::getInstance()->getAchievement("p006_3"), 1) << "the tutorial can";
-  EXPECT_TRUE(store()->getBoolForKey("finishGame11", false) || store()->getBoolForKey("finishGame6", false));
+  EXPECT_TRUE(store()->getBoolForKey("finishGame6", false)) << "finished games are kept by hub game id";
+  EXPECT_FALSE(store()->getBoolForKey("finishGame11", false));
 }
 
 TEST_F(ShootingRoadTest, OnlyTheTutorialCanGivesOneStarAndTheTotalAccumulates) {
