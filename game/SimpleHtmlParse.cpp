@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+
 engine::Color3B SimpleHtmlParse::int2ccc3(unsigned long rgb) {
   return engine::Color3B(uint8_t((rgb >> 16) & 0xFF), uint8_t((rgb >> 8) & 0xFF), uint8_t(rgb & 0xFF));
 }
@@ -52,4 +55,19 @@ std::vector<FormatString> SimpleHtmlParse::parseString(const std::string& text) 
     pos = close == std::string::npos ? text.size() : close + 8;
   }
   return runs;
+}
+
+void SimpleHtmlParse::formatLabelWithColor(engine::Label* label, const std::string& text) {
+  if (label == nullptr) return;
+  std::vector<FormatString> runs = parseString(text);
+  label->removeAllChildren();
+  std::string whole;
+  for (const FormatString& run : runs) whole += run.text;
+  label->setString(whole);
+  int index = 0;
+  for (const FormatString& run : runs) {
+    for (size_t i = 0; i < run.text.size(); ++i, ++index) {
+      if (engine::Sprite* letter = label->getLetter(index)) letter->setColor(run.color);
+    }
+  }
 }

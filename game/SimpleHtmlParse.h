@@ -7,6 +7,10 @@
 
 #include "engine/base/Types.h"
 
+namespace engine {
+class Label;
+}  // namespace engine
+
 struct FormatString {
   engine::Color3B color;
   std::string text;
@@ -16,4 +20,7 @@ class SimpleHtmlParse {
  public:
   static engine::Color3B int2ccc3(unsigned long rgb);
   static std::vector<FormatString> parseString(const std::string& text);
+  // Shows the runs' texts in `label`, each letter in its run's colour. Letters are counted in
+  // bytes, so the runs must hold single-byte characters. Does nothing for a null label.
+  static void formatLabelWithColor(engine::Label* label, const std::string& text);
 };
