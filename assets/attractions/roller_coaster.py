@@ -6,7 +6,7 @@
 # (3), valleys and a hill (6, 7, 8), the two photo cameras (4, 5), the fireworks (12), a piece of
 # two curves (9) and the last flat (2) that carries the cheer and finish lines. The train's rail
 # line is y = 1700 in the car layer: the cars stand on their upper wheels (radius 9 px) and the
-# lower ones hang 1 px under the rail.
+# lower ones hang 11 px under it (they catch it only where the train would leave it).
 ROLLER = "game/p002_roller/"
 CAR_COLOURS = [(230, 80, 80, 255), (80, 160, 230, 255), (240, 200, 60, 255), (120, 200, 120, 255),
                (200, 120, 220, 255), (250, 150, 60, 255)]
@@ -99,7 +99,7 @@ def bg(n):
 def wheels():
     # In the car picture's space: upper wheels on the rail, lower ones under it.
     return [n_node("frontWheel", CAR_W - 22, -4.5), n_node("backWheel", 22, -4.5),
-            n_node("frontWheel2", CAR_W - 22, -23.5), n_node("backWheel2", 22, -23.5)]
+            n_node("frontWheel2", CAR_W - 22, -33.5), n_node("backWheel2", 22, -33.5)]
 
 
 write("game/json/p002_roller.json", layout2x([bg(n) for n in (1, 2, 3, 4)] + [
@@ -165,9 +165,9 @@ piece(7, [[(0, 0), (1000, 160), (2000, 0)]])               # hill
 piece(8, [[(0, 0), (1200, -500), (2400, -80)]])            # deep valley
 piece(4, [[(0, 0), (800, 0)]])                             # camera at its end
 piece(5, [[(0, 0), (800, 0)]])                             # camera at its end
-piece(12, [[(0, 0), (700, 0), (1400, 0)]])                 # fireworks
-piece(9, [[(0, 0), (900, -260)], [(0, 0), (900, 0), (1800, 0)]])  # two curves
-piece(2, [[(0, 0), (900, 0), (1800, 0)]])                  # cheer and finish
+piece(12, [[(0, 0), (500, 0), (1000, 0)]])                 # fireworks
+piece(9, [[(0, 0), (900, -260)], [(0, 0), (600, 0), (1200, 0)]])  # two curves
+piece(2, [[(0, 0), (700, 0), (1400, 0)]])                  # cheer and finish
 
 ROADS = {1: [1, 3, 6, 4, 7, 12, 8, 5, 9, 2], 2: [1, 3, 8, 4, 7, 12, 6, 5, 9, 2], 3: [1, 3, 6, 4, 8, 12, 7, 5, 9, 2]}
 write(ROLLER + "p002config.plist", """<?xml version="1.0" encoding="UTF-8"?>
