@@ -112,9 +112,9 @@ write("game/json/p002_roller.json", layout2x([bg(n) for n in (1, 2, 3, 4)] + [
         n_node("backBrakeNode", 22, 0),
         n_node("speedUpNode", 0, CAR_H / 2),
     ], z=10, size=(40000, 6000)),
-    n_sprite("clock", ROLLER + "clock.png", 90, HEIGHT - 90, z=20, children=[
+    n_sprite("clock", ROLLER + "clock.png", WIDTH - 90, HEIGHT - 90, z=20, children=[
         n_sprite("pointer", ROLLER + "pointer.png", 65, 65) | {"AnchorPoint": kit.scale(0.5, 0.1)}]),
-    n_text("second", "0.0", 90, HEIGHT - 180, 32) | {"ZOrder": 20},
+    n_text("second", "0.0", WIDTH - 90, HEIGHT - 180, 32) | {"ZOrder": 20},
     n_sprite("touchhint", "game/p007_clean/hint1.png", WIDTH / 2, 140, z=20),
     n_layer("popLayer", WIDTH / 2 - 200, HEIGHT / 2 - 120, [
         n_colour("panel", 0, 0, 400, 240, (255, 250, 235, 255)),
