@@ -52,12 +52,8 @@ void frames(benchmark::State& state, bool draw) {
   if (!draw) d->setRenderer(nullptr);
   state.counters["running"] = ride->isRunning() ? 1 : 0;
   state.counters["track_points"] = static_cast<double>(ride->getTrack()->getPoints().size());
-  int frame = 0;
-  for (auto _ : state) {
-    d->stepFrames(1);
-    // Ride again from the start once the finish has stopped the world.
-    if (++frame % (60 * 30) == 0 && ride->isGameFinished()) state.SkipWithError("ride over");
-  }
+  // 600 frames stay well inside the ride (10 s of a ride of over 30 s).
+  for (auto _ : state) d->stepFrames(1);
   if (!draw) d->setRenderer(renderer);
   bench::reportDrawing(state);
   ride->release();
