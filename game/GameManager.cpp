@@ -7,6 +7,7 @@
 #include "config/HallGameTemplate.h"
 #include "config/P033AchieveTemplate.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "framework/utils/ZKUtils.h"
 
@@ -26,9 +27,7 @@ std::string keyWithNumber(const char* format, int n) {
 // Dragon, alien and vampire do not run the wipeout course.
 bool avoidsWipeout(int modelNo) { return modelNo == 1 || modelNo == 2 || modelNo == 4; }
 
-void logPlan(const char* message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "refreshGameInfoNew", message);
-}
+constexpr engine::OperationLog logPlan("ZKUtils", "refreshGameInfoNew");
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "framework/layout/ZKLayerJson.h"
+#include "framework/layout/ZKLayerJsonPreload.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
 #include "framework/utils/ZKUtils.h"
@@ -29,21 +31,15 @@ bool Loading::s_isLoading = false;
 
 namespace {
 
-const char* const kStartEvent = "AsyncPreloadStartNotification";
-const char* const kCompleteEvent = "AsyncPreloadCompleteNotification";
 const float kFadeSeconds = 0.8f;
 const float kLoadStepDelay = 0.1f;
 const int64_t kMinimumLoadMs = 1000;
-const int kHallNumber = 25;
-const int kHomeNumber = 28;
 // The scene whose creation failed last, until one is created (-1): two failures in a row
 // with nowhere left to go end on the error screen instead of fading between them for ever.
 int s_lastFailedScene = -1;
 const int kSideBarZ = 9999999;
 
-void logLine(const char* operation, const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils");
 
 // Every preload request started and not yet completed, whoever started it, counted from
 // the first switch on. A loading step starts its own count from this number, so that the
@@ -59,8 +55,10 @@ struct PreloadLedger {
       return;
     forget();
     engine::EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    startListener = dispatcher->addCustomEventListener(kStartEvent, [this](engine::EventCustom*) { ++inFlight; });
-    completeListener = dispatcher->addCustomEventListener(kCompleteEvent, [this](engine::EventCustom*) {
+    startListener = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kStartEvent,
+                                                       [this](engine::EventCustom*) { ++inFlight; });
+    completeListener = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kCompleteEvent,
+                                                          [this](engine::EventCustom*) {
       // A completion of a request started before the count began has no start to cancel.
       if (inFlight > 0) --inFlight;
     });
@@ -90,8 +88,8 @@ Loading* Loading::gotoScene(GameNumber number, void* data) {
   if (!PLoader::getLoader(number)) {
     logLine("gotoScene", "no scene registered under " + std::to_string(static_cast<int>(number)) +
                              ", going to the hub instead");
-    if (static_cast<int>(number) == kHallNumber || !PLoader::getLoader(kHallNumber)) return nullptr;
-    number = static_cast<GameNumber>(kHallNumber);
+    if (number == kGameNumberP031 || !PLoader::getLoader(kGameNumberP031)) return nullptr;
+    number = kGameNumberP031;
     data = nullptr;
   }
   ledger().ensureListening();
@@ -209,7 +207,7 @@ void Loading::runLoadStep() {
 }
 
 void Loading::showInterstitialOnWayToHall() {
-  if (ZKUtils::isAdsDisabled() || !Common::checkIsSetupMoreThanOneDay() || target != kHallNumber) return;
+  if (ZKUtils::isAdsDisabled() || !Common::checkIsSetupMoreThanOneDay() || target != kGameNumberP031) return;
   engine::UserDefault* store = engine::UserDefault::getInstance();
   for (const char* key : {"gameCount", "modelCount"}) {
     if (store->getIntegerForKey(key, 0) > 2) {
@@ -234,8 +232,10 @@ void Loading::loadNextSceneResources() {
     ledger().ensureListening();
     pendingPreloads = ledger().inFlight;
     engine::EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    startListener = dispatcher->addCustomEventListener(kStartEvent, [this](engine::EventCustom*) { ++pendingPreloads; });
-    completeListener = dispatcher->addCustomEventListener(kCompleteEvent, [this](engine::EventCustom*) {
+    startListener = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kStartEvent,
+                                                       [this](engine::EventCustom*) { ++pendingPreloads; });
+    completeListener = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kCompleteEvent,
+                                                          [this](engine::EventCustom*) {
       if (pendingPreloads <= 0) return;
       if (--pendingPreloads == 0 && !insidePreloadCall) createAndShowNextScene();
     });
@@ -260,7 +260,7 @@ void Loading::createAndShowNextScene() {
                 ("scene " + std::to_string(target) + " could not be created").c_str());
     s_isLoading = false;
     TQToolbar::setBackKeyEnabled(true);
-    const int fallback = target == kHallNumber ? kHomeNumber : kHallNumber;
+    const int fallback = target == kGameNumberP031 ? kGameNumberP041 : kGameNumberP031;
     const bool fallbackFailed = s_lastFailedScene == fallback;
     s_lastFailedScene = target;
     if (fallbackFailed || !PLoader::getLoader(static_cast<GameNumber>(fallback))) {

@@ -17,6 +17,7 @@
 #include "engine/actions/Show.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -48,8 +49,6 @@ using engine::Vec2;
 
 namespace {
 
-const int kHallNumber = 25;
-const int kHomeNumber = 28;
 const int kOverlayZ = 1000;
 const int kButtonLayerZ = 1002;
 const int kSnapshotZ = 9000;
@@ -62,9 +61,7 @@ const char* const kSocialAppId = "000000000000000";
 const char* const kSocialPageChinese = "https://example.com/cn/social";
 const char* const kSocialPage = "https://example.com/social";
 
-void logLine(const char* operation, const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils");
 
 std::string commonRow(const char* key) {
   const CommonTemplate* row = ConfigDataTemplate<CommonTemplate>::Tem(key);
@@ -156,11 +153,11 @@ bool PBase::init() {
   visibleOrigin = wide ? Vec2((winSize.width - visibleSize.width) * 0.5f, 0) : director->getVisibleOrigin();
 
   const int game = getGameNumber();
-  if (game == kHomeNumber) {
+  if (game == kGameNumberP041) {
     addChild(TQToolbar::createBackKey([] { ZKUtils::callaction_void(HostAction::QuitRequest, ""); }));
     return true;
   }
-  if (game == kHallNumber) initPopupMenu();
+  if (game == kGameNumberP031) initPopupMenu();
   else initBackButton();
   initSnapshot();
   if (isBannerAtBottom(game)) initAdsBannerBottom();
@@ -228,7 +225,7 @@ void PBase::onBackClick() {
   const int game = getGameNumber();
   if (inRange(game, 1, 2)) GameManager::getInstance()->refreshGameInfoNew(kGameRefreshBackFromTicket);
   else if (inRange(game, 3, 23)) GameManager::getInstance()->refreshGameInfoNew(kGameRefreshBackFromGame);
-  Loading::gotoScene(kHallNumber, nullptr);
+  Loading::gotoScene(kGameNumberP031, nullptr);
 }
 
 // --- Popup menu (hub) ---
@@ -276,11 +273,11 @@ void PBase::onPopupMenuClick(Node* node, ZKTouchEvent*) {
       break;
     case 3103:
       Common::sound.play("Common:button");
-      Loading::gotoScene(kHallNumber, nullptr);
+      Loading::gotoScene(kGameNumberP031, nullptr);
       break;
     case 3105:
       Common::sound.play("Common:button");
-      Loading::gotoScene(kHomeNumber, nullptr);
+      Loading::gotoScene(kGameNumberP041, nullptr);
       break;
     default:
       break;  // the music button switches itself
@@ -510,7 +507,7 @@ void PBase::refreshAdBannerBottom(float t) {
 
 void PBase::showGameAds() {
   const int game = getGameNumber();
-  if (game == kHomeNumber) return;
+  if (game == kGameNumberP041) return;
   Common::showAds(!isBannerAtBottom(game));
 }
 

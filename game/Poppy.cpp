@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/Slot.h"
@@ -12,18 +13,16 @@
 #include "framework/utils/ZKUtils.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
+#include "game/SceneFiles.h"
 #include "game/ThoughtBubble.h"
 #include "game/toolkit/ParticleSystemQuadEx.h"
 
 namespace {
 
-const char* const kLayoutFile = "game/json/poppy.json";
 const char* const kCategories[] = {"hat", "head", "cloth", "item"};
 const char* const kIdleKey = "onPlayIdleAni";
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "Poppy", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "Poppy");
 
 std::string twoDigits(int n) {
   char text[16];
@@ -56,9 +55,9 @@ Poppy* Poppy::create(GameNumber sceneNumber) {
 }
 
 bool Poppy::initFromJsonFile() {
-  layout = ZKLayerJson::create(kLayoutFile);
+  layout = ZKLayerJson::create(SceneFiles::kPoppyLayout);
   if (!layout) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kPoppyLayout);
     return false;
   }
   skeleton = layout->getSubSkeleton("poppy");

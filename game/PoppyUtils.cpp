@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Image.h"
@@ -25,9 +26,7 @@ const float kRadiansPerDegree = 0.017453292f;
 // Beyond this the step-by-step normalisation would take too long (or never change the value).
 const float kStepLimit = 1.0e6f;
 
-void logLine(const char* operation, const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils");
 
 }  // namespace
 

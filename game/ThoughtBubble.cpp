@@ -1,6 +1,7 @@
 #include "game/ThoughtBubble.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/TrackEntry.h"
 #include "framework/layout/ZKLayerJson.h"
@@ -8,15 +9,13 @@
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
 #include "game/PoppyUtils.h"
+#include "game/SceneFiles.h"
 
 namespace {
 
-const char* const kLayoutFile = "game/json/bubble.json";
 const int kVisitorTouchPriority = -999;
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "ThoughtBubble", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "ThoughtBubble");
 
 }  // namespace
 
@@ -42,9 +41,9 @@ ThoughtBubble* ThoughtBubble::create(const std::string&, float pictureScale, boo
 
 bool ThoughtBubble::init() {
   if (!ZKLayer::init()) return false;
-  layout = ZKLayerJson::create(kLayoutFile);
+  layout = ZKLayerJson::create(SceneFiles::kThoughtBubbleLayout);
   if (!layout) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kThoughtBubbleLayout);
     return false;
   }
   skeleton = layout->getSubSkeleton("bubble");

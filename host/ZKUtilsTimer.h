@@ -1,7 +1,7 @@
 #pragma once
 // ZKUtilsTimer: the host bridge's one scheduler target. It runs the stored answer of
-// a host report on the next frame, every delayed function of delayExecute, and the
-// volume fades of the sound channel. Created on first use and never destroyed.
+// a host report on the next frame and every delayed function of delayExecute. Created on
+// first use and never destroyed.
 // Main thread only.
 #include <functional>
 #include <string>

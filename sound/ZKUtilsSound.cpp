@@ -6,12 +6,12 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "framework/utils/ZKUtils.h"
 #include "framework/utils/ZKUtilsHooks.h"
-#include "host/ZKUtilsTimer.h"
 
 using engine::AudioEngine;
 
@@ -57,6 +57,15 @@ void stopEffectById(int audioId) {
   if (audioId != kNone) AudioEngine::stop(audioId);
 }
 
+// The scheduler target of every fade: the channel's own, so that the sound library needs
+// no timer of the libraries above it. Never released: the scheduler may hold fades for it
+// until the process ends.
+engine::Ref* fadeTimer() {
+  struct FadeTimer : engine::Ref {};
+  static FadeTimer* timer = new FadeTimer();
+  return timer;
+}
+
 // One fade in progress.
 struct Fade {
   int audioId = kNone;
@@ -89,7 +98,7 @@ void stepFade(const std::shared_ptr<Fade>& fade, float dt) {
     else stopEffectById(fade->audioId);
   }
   if (fade->onEnd) fade->onEnd();
-  engine::Director::getInstance()->getScheduler()->unschedule(fade->key, ZKUtilsTimer::getInstance());
+  engine::Director::getInstance()->getScheduler()->unschedule(fade->key, fadeTimer());
 }
 
 }  // namespace
@@ -300,7 +309,7 @@ std::string ZKUtils::setEffectVolumeFadeTo(int audioId, float duration, float ta
   fade->onEnd = std::move(onEnd);
   fade->key = stringAddInt("_effectTimer", ++channel().fadeCounter, 1);
   engine::Director::getInstance()->getScheduler()->schedule([fade](float dt) { stepFade(fade, dt); },
-                                                            ZKUtilsTimer::getInstance(), 0.0f,
+                                                            fadeTimer(), 0.0f,
                                                             engine::Scheduler::REPEAT_FOREVER, delay, false, fade->key);
   return fade->key;
 }
@@ -310,7 +319,7 @@ std::string ZKUtils::stopEffectFadeOut(int audioId, float duration, float delay,
 }
 
 void ZKUtils::breakEffectVolumeFade(const std::string& fadeKey) {
-  engine::Director::getInstance()->getScheduler()->unschedule(fadeKey, ZKUtilsTimer::getInstance());
+  engine::Director::getInstance()->getScheduler()->unschedule(fadeKey, fadeTimer());
 }
 
 void ZKUtils::pauseGameSound() { AudioEngine::setGlobalVolume(0.0f, kNone); }

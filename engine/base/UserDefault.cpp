@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -17,9 +18,7 @@ namespace {
 
 constexpr const char* kFileName = "UserDefault.sqlite";
 
-void logLine(const char* operation, const std::string& message) {
-  log(LogPriority::Debug, "engine", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("engine");
 
 bool fileExists(const std::string& path) {
   struct stat st {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 
 namespace engine {
 namespace {
@@ -15,9 +16,7 @@ std::atomic<JavaVM*> gVm{nullptr};
 pthread_key_t gDetachKey;
 pthread_once_t gDetachKeyOnce = PTHREAD_ONCE_INIT;
 
-void logLine(const char* operation, const std::string& message) {
-  log(LogPriority::Debug, "engine", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("engine");
 
 // Runs when a thread that this library attached ends.
 void detachThread(void*) {

@@ -1,14 +1,13 @@
 #include "engine/jni/JniHostTransport.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/jni/JniEnv.h"
 
 namespace engine {
 namespace {
 
-void logLine(const char* operation, const std::string& message) {
-  log(LogPriority::Debug, "engine", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("engine");
 
 // Deletes a local reference when the call is over.
 struct LocalRef {

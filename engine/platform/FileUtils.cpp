@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 
 namespace engine {
 namespace {
@@ -23,9 +24,7 @@ namespace {
 // Nesting deeper than this is refused rather than risking the stack on hostile input.
 constexpr int kMaxPlistDepth = 256;
 
-void logLine(const char* operation, const std::string& message) {
-  log(LogPriority::Debug, "engine", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("engine");
 
 std::string withSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path.push_back('/');

@@ -2,13 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/OperationLog.h"
 
 namespace engine {
 namespace {
 
-void logLine(const char* operation, const std::string& message) {
-  log(LogPriority::Debug, "engine", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("engine");
 
 std::mutex gInstanceMutex;
 HostChannel* gInstance = nullptr;

@@ -47,12 +47,7 @@ ZKLayer::ZKLayer() : ZKBase(this) {
   setCascadeColorEnabled(true);
 }
 
-ZKLayer::~ZKLayer() {
-  if (protectedNode) {
-    protectedNode->setParent(nullptr);
-    protectedNode->release();
-  }
-}
+ZKLayer::~ZKLayer() = default;
 
 bool ZKLayer::init() { return engine::Layer::init(); }
 
@@ -60,24 +55,6 @@ void ZKLayer::setClipArea(const Rect& rect, bool inParentSpace) {
   clipArea = rect;
   clipAreaInParent = inParentSpace;
   clipEnabled = true;
-}
-
-Node* ZKLayer::getProtectedNode() {
-  if (protectedNode == nullptr) {
-    protectedNode = Node::create();
-    protectedNode->retain();
-    protectedNode->setCascadeColorEnabled(true);
-    protectedNode->setCascadeOpacityEnabled(true);
-    // Not a child: drawn apart, but placed in the layer's space for transforms and look-ups.
-    protectedNode->setParent(this);
-    protectedNode->updateDisplayedOpacity(_displayedOpacity);
-    protectedNode->updateDisplayedColor(_displayedColor);
-    if (isRunning()) {
-      protectedNode->onEnter();
-      if (isTransitionFinished()) protectedNode->onEnterTransitionDidFinish();
-    }
-  }
-  return protectedNode;
 }
 
 // --- Content rectangles ---
@@ -150,82 +127,11 @@ ZKBase* ZKLayer::clone(bool withCallbacks, bool clonePlainNodes) {
   return copy;
 }
 
-// --- Lifecycle, forwarded to the protected node after the layer ---
-
-void ZKLayer::onEnter() {
-  doOnEnter();
-  engine::Layer::onEnter();
-  if (protectedNode) protectedNode->onEnter();
-}
-
-void ZKLayer::onEnterTransitionDidFinish() {
-  engine::Layer::onEnterTransitionDidFinish();
-  if (protectedNode) protectedNode->onEnterTransitionDidFinish();
-}
-
-void ZKLayer::onExitTransitionDidStart() {
-  engine::Layer::onExitTransitionDidStart();
-  if (protectedNode) protectedNode->onExitTransitionDidStart();
-}
-
-void ZKLayer::onExit() {
-  doOnExit();
-  engine::Layer::onExit();
-  if (protectedNode) protectedNode->onExit();
-}
-
-void ZKLayer::cleanup() {
-  engine::Layer::cleanup();
-  if (protectedNode) protectedNode->cleanup();
-}
+// --- Lifecycle ---
 
 void ZKLayer::update(float dt) { engine::Layer::update(dt); }
 
-void ZKLayer::updateDisplayedOpacity(uint8_t parentOpacity) {
-  engine::Layer::updateDisplayedOpacity(parentOpacity);
-  if (protectedNode) protectedNode->updateDisplayedOpacity(_displayedOpacity);
-}
-
-void ZKLayer::updateDisplayedColor(const engine::Color3B& parentColor) {
-  engine::Layer::updateDisplayedColor(parentColor);
-  if (protectedNode) protectedNode->updateDisplayedColor(_displayedColor);
-}
-
-void ZKLayer::disableCascadeOpacity() {
-  engine::Layer::disableCascadeOpacity();
-  if (protectedNode) protectedNode->updateDisplayedOpacity(255);
-}
-
-void ZKLayer::disableCascadeColor() {
-  engine::Layer::disableCascadeColor();
-  if (protectedNode) protectedNode->updateDisplayedColor(engine::Color3B::WHITE);
-}
-
-void ZKLayer::setCameraMask(unsigned short mask, bool applyChildren) {
-  engine::Layer::setCameraMask(mask, applyChildren);
-  if (protectedNode) protectedNode->setCameraMask(mask, applyChildren);
-}
-
 // --- Drawing ---
-
-void ZKLayer::visitProtectedNode(engine::Renderer* renderer, const engine::Mat4& parentTransform,
-                                 uint32_t parentFlags) {
-  if (!_visible) return;
-  uint32_t flags = parentFlags;
-  if (_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
-  if (_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
-  _transformUpdated = false;
-  _contentSizeDirty = false;
-  _modelViewTransform = parentTransform * getNodeToParentTransform();
-
-  sortAllChildren();
-  size_t i = 0;
-  for (; i < _children.size() && _children[i]->getLocalZOrder() < 0; ++i)
-    _children[i]->visit(renderer, _modelViewTransform, flags);
-  draw(renderer, _modelViewTransform, flags);
-  protectedNode->visit(renderer, _modelViewTransform, flags);
-  for (; i < _children.size(); ++i) _children[i]->visit(renderer, _modelViewTransform, flags);
-}
 
 void ZKLayer::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) {
   if (!_visible) return;
@@ -234,10 +140,7 @@ void ZKLayer::visit(engine::Renderer* renderer, const engine::Mat4& parentTransf
     beforeClipCommand.func = [this] { onBeforeVisitScissor(); };
     renderer->addCommand(&beforeClipCommand);
   }
-  if (protectedNode)
-    visitProtectedNode(renderer, parentTransform, parentFlags);
-  else
-    engine::Layer::visit(renderer, parentTransform, parentFlags);
+  ZKProtectedNode<engine::Layer>::visit(renderer, parentTransform, parentFlags);
   if (clipEnabled) {
     afterClipCommand.init(_globalZOrder);
     afterClipCommand.func = [this] { onAfterVisitScissor(); };

@@ -7,9 +7,10 @@
 // Opacity and colour cascade to the children from construction on. Main thread only.
 #include "engine/render/CustomCommand.h"
 #include "engine/scene/Layer.h"
+#include "framework/nodes/ZKProtectedNode.h"
 #include "framework/touch/ZKBase.h"
 
-class ZKLayer : public engine::Layer, public ZKBase {
+class ZKLayer : public ZKProtectedNode<engine::Layer>, public ZKBase {
  public:
   // A new empty layer, autoreleased; null when the engine's initialisation fails.
   static ZKLayer* create();
@@ -24,10 +25,6 @@ class ZKLayer : public engine::Layer, public ZKBase {
   const engine::Rect& getClipArea() const { return clipArea; }
   // The scissor box of the last draw, in framebuffer pixels.
   const engine::Rect& getScissorRect() const { return scissorRect; }
-
-  bool hasProtectedNode() const { return protectedNode != nullptr; }
-  // Made on first call and kept until the layer dies (borrowed).
-  engine::Node* getProtectedNode();
 
   // Widens the starting edges of getContentRectInWorld; nothing here.
   virtual void initContentRectInWorldEdge(float* minX, float* minY, float* maxX, float* maxY);
@@ -49,22 +46,13 @@ class ZKLayer : public engine::Layer, public ZKBase {
   int getZKInstanceType() const override { return 2; }
 
   // --- Engine node overrides ---
-  void onEnter() override;
-  void onEnterTransitionDidFinish() override;
-  void onExitTransitionDidStart() override;
-  void onExit() override;
-  void cleanup() override;
+  void onEnter() override { doOnEnter(); ZKProtectedNode::onEnter(); }
+  void onExit() override { doOnExit(); ZKProtectedNode::onExit(); }
   void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
   void update(float dt) override;
-  void updateDisplayedOpacity(uint8_t parentOpacity) override;
-  void updateDisplayedColor(const engine::Color3B& parentColor) override;
-  void disableCascadeOpacity() override;
-  void disableCascadeColor() override;
-  void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
  protected:
   void spriteTexture(bool load, bool async);
-  void visitProtectedNode(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags);
   void onBeforeVisitScissor();
   void onAfterVisitScissor();
 
@@ -77,5 +65,4 @@ class ZKLayer : public engine::Layer, public ZKBase {
   int savedViewport[4] = {0, 0, 0, 0};
   engine::CustomCommand beforeClipCommand;
   engine::CustomCommand afterClipCommand;
-  engine::Node* protectedNode = nullptr;  // retained
 };

@@ -115,12 +115,7 @@ ZKSprite::ZKSprite() : ZKBase(this) {
   setCascadeColorEnabled(true);
 }
 
-ZKSprite::~ZKSprite() {
-  if (protectedNode) {
-    protectedNode->setParent(nullptr);
-    protectedNode->release();
-  }
-}
+ZKSprite::~ZKSprite() = default;
 
 // --- Initialisation ---
 
@@ -271,102 +266,6 @@ ZKBase* ZKSprite::clone(bool withCallbacks, bool clonePlainNodes) {
   return copy;
 }
 
-// --- Protected node and lifecycle ---
-
-Node* ZKSprite::getProtectedNode() {
-  if (protectedNode == nullptr) {
-    protectedNode = Node::create();
-    protectedNode->retain();
-    protectedNode->setCascadeColorEnabled(true);
-    protectedNode->setCascadeOpacityEnabled(true);
-    // Not a child: drawn apart, but placed in the sprite's space for transforms and look-ups.
-    protectedNode->setParent(this);
-    protectedNode->updateDisplayedOpacity(_displayedOpacity);
-    protectedNode->updateDisplayedColor(_displayedColor);
-    if (isRunning()) {
-      protectedNode->onEnter();
-      if (isTransitionFinished()) protectedNode->onEnterTransitionDidFinish();
-    }
-  }
-  return protectedNode;
-}
-
-void ZKSprite::onEnter() {
-  doOnEnter();
-  engine::Sprite::onEnter();
-  if (protectedNode) protectedNode->onEnter();
-}
-
-void ZKSprite::onEnterTransitionDidFinish() {
-  engine::Sprite::onEnterTransitionDidFinish();
-  if (protectedNode) protectedNode->onEnterTransitionDidFinish();
-}
-
-void ZKSprite::onExitTransitionDidStart() {
-  engine::Sprite::onExitTransitionDidStart();
-  if (protectedNode) protectedNode->onExitTransitionDidStart();
-}
-
-void ZKSprite::onExit() {
-  doOnExit();
-  engine::Sprite::onExit();
-  if (protectedNode) protectedNode->onExit();
-}
-
-void ZKSprite::cleanup() {
-  engine::Sprite::cleanup();
-  if (protectedNode) protectedNode->cleanup();
-}
+// --- Lifecycle ---
 
 void ZKSprite::update(float dt) { engine::Sprite::update(dt); }
-
-void ZKSprite::updateDisplayedOpacity(uint8_t parentOpacity) {
-  engine::Sprite::updateDisplayedOpacity(parentOpacity);
-  if (protectedNode) protectedNode->updateDisplayedOpacity(_displayedOpacity);
-}
-
-void ZKSprite::updateDisplayedColor(const engine::Color3B& parentColor) {
-  engine::Sprite::updateDisplayedColor(parentColor);
-  if (protectedNode) protectedNode->updateDisplayedColor(_displayedColor);
-}
-
-void ZKSprite::disableCascadeOpacity() {
-  engine::Sprite::disableCascadeOpacity();
-  if (protectedNode) protectedNode->updateDisplayedOpacity(255);
-}
-
-void ZKSprite::disableCascadeColor() {
-  engine::Sprite::disableCascadeColor();
-  if (protectedNode) protectedNode->updateDisplayedColor(engine::Color3B::WHITE);
-}
-
-void ZKSprite::setCameraMask(unsigned short mask, bool applyChildren) {
-  engine::Sprite::setCameraMask(mask, applyChildren);
-  if (protectedNode) protectedNode->setCameraMask(mask, applyChildren);
-}
-
-void ZKSprite::visitProtectedNode(engine::Renderer* renderer, const engine::Mat4& parentTransform,
-                                  uint32_t parentFlags) {
-  if (!_visible) return;
-  uint32_t flags = parentFlags;
-  if (_transformUpdated) flags |= FLAGS_TRANSFORM_DIRTY;
-  if (_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
-  _transformUpdated = false;
-  _contentSizeDirty = false;
-  _modelViewTransform = parentTransform * getNodeToParentTransform();
-
-  sortAllChildren();
-  size_t i = 0;
-  for (; i < _children.size() && _children[i]->getLocalZOrder() < 0; ++i)
-    _children[i]->visit(renderer, _modelViewTransform, flags);
-  draw(renderer, _modelViewTransform, flags);
-  protectedNode->visit(renderer, _modelViewTransform, flags);
-  for (; i < _children.size(); ++i) _children[i]->visit(renderer, _modelViewTransform, flags);
-}
-
-void ZKSprite::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) {
-  if (protectedNode)
-    visitProtectedNode(renderer, parentTransform, parentFlags);
-  else
-    engine::Sprite::visit(renderer, parentTransform, parentFlags);
-}

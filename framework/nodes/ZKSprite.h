@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/nodes/Sprite.h"
+#include "framework/nodes/ZKProtectedNode.h"
 #include "framework/touch/ZKBase.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class SpriteFrame;
 class Texture2D;
 }  // namespace engine
 
-class ZKSprite : public engine::Sprite, public ZKBase {
+class ZKSprite : public ZKProtectedNode<engine::Sprite>, public ZKBase {
  public:
   static constexpr const char* kPlaceholderFile = "base/none.png";
 
@@ -73,33 +74,18 @@ class ZKSprite : public engine::Sprite, public ZKBase {
   // Only records the name.
   void setSpriteFileName(const std::string& file) { spriteFileName = file; }
 
-  bool hasProtectedNode() const { return protectedNode != nullptr; }
-  // Made on first call and kept until the sprite dies (borrowed).
-  engine::Node* getProtectedNode();
-
   // --- Engine node overrides ---
-  void onEnter() override;
-  void onEnterTransitionDidFinish() override;
-  void onExitTransitionDidStart() override;
-  void onExit() override;
-  void cleanup() override;
-  void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
+  void onEnter() override { doOnEnter(); ZKProtectedNode::onEnter(); }
+  void onExit() override { doOnExit(); ZKProtectedNode::onExit(); }
   void update(float dt) override;
-  void updateDisplayedOpacity(uint8_t parentOpacity) override;
-  void updateDisplayedColor(const engine::Color3B& parentColor) override;
-  void disableCascadeOpacity() override;
-  void disableCascadeColor() override;
-  void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
  protected:
-  void visitProtectedNode(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags);
   // Re-initialises with `texture` keeping anchor, opacity, colour and flips.
   void applyTexture(engine::Texture2D* texture);
 
   std::string spriteFileName;
   bool spriteLoaded = true;
   bool frameNamed = false;
-  engine::Node* protectedNode = nullptr;  // retained
   // Counts the picture changes, so a background answer can tell it is stale.
   unsigned loadGeneration = 0;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/nodes/ParallaxNode.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -36,9 +37,7 @@ LastScreenShot& last() {
   return *state;
 }
 
-void logLine(const char* operation, const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils");
 
 engine::TextureCache* cache() { return engine::TextureCache::getInstance(); }
 

@@ -10,6 +10,7 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -23,6 +24,7 @@
 #include "game/GameManager.h"
 #include "game/hub/P031.h"
 #include "game/PoppyUtils.h"
+#include "game/SceneFiles.h"
 #include "game/toolkit/InteractiveAnimation.h"
 #include "uikit/TQModalDialogEx.h"
 
@@ -31,16 +33,9 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kLayoutFile = "game/json/p033_achieve_01.json";
-const char* const kFlyingHeartFile = "game/UI/heart_Get.png";
-const char* const kCollectablePicture = "game/p033_achieve/heart01.png";
-const char* const kOpenPicture = "game/p033_achieve/heart02.png";
-const char* const kCollectedPicture = "game/p033_achieve/complete.png";
 const int kRowCount = 33;
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P033", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P033");
 
 void setLabel(Node* node, const std::string& text) {
   if (auto* label = dynamic_cast<engine::Label*>(node)) label->setString(text);
@@ -81,9 +76,9 @@ P033* P033::create() {
 
 bool P033::init() {
   if (!ZKLayer::init()) return false;
-  layout = ZKLayerJson::create(kLayoutFile);
+  layout = ZKLayerJson::create(SceneFiles::kAchievementsLayout);
   if (!layout) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kAchievementsLayout);
     return false;
   }
   layout->retain();
@@ -157,20 +152,20 @@ void P033::buildRow(Node* row, const AchieveInfo& info, int position) {
     switch (info.status) {
       case kAchievmentStatusReached:
       case kAchievmentStatusShown:
-        collect->loadSpriteTexture(kCollectablePicture, false, true);
+        collect->loadSpriteTexture(SceneFiles::kHeartCollectablePicture, false, true);
         collect->setTag(info.index);
         collect->setUserTag(static_cast<float>(info.reward));
         collect->setOnClick([this](Node* node, ZKTouchEvent* event) { onCollectClick(node, event); });
         break;
       case kAchievmentStatusCollected:
-        collect->loadSpriteTexture(kCollectedPicture, false, true);
+        collect->loadSpriteTexture(SceneFiles::kHeartCollectedPicture, false, true);
         collect->setClickAble(false);
         hide(reward);
         hide(heart);
         hide(add);
         break;
       default:
-        collect->loadSpriteTexture(kOpenPicture, false, true);
+        collect->loadSpriteTexture(SceneFiles::kHeartOpenPicture, false, true);
         collect->setClickAble(false);
         break;
     }
@@ -249,7 +244,7 @@ void P033::onCollectClick(Node* node, ZKTouchEvent*) {
   auto* collect = dynamic_cast<ZKSprite*>(node);
   if (!collect) return;
   Common::sound.play("Common:button");
-  collect->loadSpriteTexture(kCollectedPicture, false, true);
+  collect->loadSpriteTexture(SceneFiles::kHeartCollectedPicture, false, true);
   collect->setClickAble(false);
   // Stored collected with its hearts added, at most once whatever the taps.
   if (P033Achievements::collect(collect->getTag())) playHeartFlyAni(collect);
@@ -273,9 +268,9 @@ void P033::playHeartFlyAni(Node* collect) {
     logLine("no heart counter to fly to; the hearts are stored without the flight");
     return;
   }
-  ZKSprite* heart = ZKSprite::create(kFlyingHeartFile);
+  ZKSprite* heart = ZKSprite::create(SceneFiles::kFlyingHeartPicture);
   if (!heart) {
-    logLine(std::string("no picture ") + kFlyingHeartFile);
+    logLine(std::string("no picture ") + SceneFiles::kFlyingHeartPicture);
     counter->setString(std::to_string(GameManager::getInstance()->getHeartNum()));
     return;
   }

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/scene/Director.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/utils/ZKUtils.h"
+#include "game/SceneFiles.h"
 #include "game/toolkit/InteractiveAnimation.h"
 
 using engine::Node;
@@ -14,11 +16,8 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kLayoutFile = "game/json/p033_achieve_2.json";
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P033Pop", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P033Pop");
 
 }  // namespace
 
@@ -34,9 +33,9 @@ P033Pop* P033Pop::create() {
 
 bool P033Pop::init() {
   if (!ZKLayer::init()) return false;
-  layout = ZKLayerJson::create(kLayoutFile);
+  layout = ZKLayerJson::create(SceneFiles::kAchievementPopLayout);
   if (!layout) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kAchievementPopLayout);
     return false;
   }
   layout->ignoreAnchorPointForPosition(false);

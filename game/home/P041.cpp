@@ -18,6 +18,7 @@
 #include "game/Loading.h"
 #include "game/PLoader.h"
 #include "game/PoppyUtils.h"
+#include "game/SceneFiles.h"
 #include "game/toolkit/InteractiveAnimation.h"
 #include "sound/SoundTemplate.h"
 #include "uikit/TQToolbar.h"
@@ -27,7 +28,6 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kLayoutFile = "game/json/p041_home.json";
 // Product links: the parents' page and a search of the maker's apps in the store.
 const char* const kParentsPageLink = "https://www.example.com/parents";
 const char* const kStoreSearchLink = "market://search?q=pub:Example";
@@ -58,13 +58,15 @@ void play(ZKSkeletonAnimation* node, const char* animation, bool loop, int track
 
 Node* P041::createSceneNode(void* data) { return createInitialised<P041>(data); }
 
-void P041::asyncLoadSceneResource() { ZKLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, nullptr); }
+void P041::asyncLoadSceneResource() {
+  ZKLayerJsonPreload::getInstance()->asyncPreload(SceneFiles::kHomeLayout, nullptr, nullptr);
+}
 
 // --- Building ---
 
 bool P041::init() {
   if (!PBase::init()) return false;
-  initSceneJson(kLayoutFile);
+  initSceneJson(SceneFiles::kHomeLayout);
   if (!sceneJson) {
     engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P041", "the home layout could not be loaded");
     return false;

@@ -18,7 +18,7 @@
 #include "game/Common.h"
 #include "game/GameManager.h"
 #include "game/Loading.h"
-#include "game/hub/P031.h"
+#include "game/hub/HallHub.h"
 #include "game/hub/P031Rides.h"
 #include "game/PoppyUtils.h"
 #include "game/ThoughtBubble.h"
@@ -150,7 +150,7 @@ HallModel* HallModel::create(PlayInfo& visitor, engine::Node* hubLayout, int que
   return node;
 }
 
-HallModel* HallModel::create(PlayInfo& visitor, P031* hub, int queuePlace) {
+HallModel* HallModel::create(PlayInfo& visitor, HallHub* hub, int queuePlace) {
   if (hub == nullptr || hub->getLayerJson() == nullptr) {
     engine::log(engine::LogPriority::Warn, kTag, "no hub layout for model %d", visitor.modelNo);
     return nullptr;

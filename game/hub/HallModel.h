@@ -15,6 +15,7 @@
 #include "game/PlayInfo.h"
 #include "game/hub/RoadRoute.h"
 
+class HallHub;
 class P031;
 class ThoughtBubble;
 class ZKSprite;
@@ -72,6 +73,9 @@ class HallModel : public ZKSkeletonAnimation {
   // A visitor of the hub (borrowed; it outlives the node): positions and street layers from
   // its layout, the shown street from it, and its view follows the visitor while it walks.
   // Autoreleased (owned by a street layer); null (logged) as below.
+  static HallModel* create(PlayInfo& visitor, HallHub* hub, int queuePlace);
+  // The same for the park hub, which hands itself over as the visitor's HallHub (defined beside
+  // the hub).
   static HallModel* create(PlayInfo& visitor, P031* hub, int queuePlace);
   // `hubLayout` (borrowed) holds the position nodes (found by name at any depth) and the street
   // layers "frontLayer3" and "LayerBack". Adds itself, its shadow and its bubble to its street's
@@ -148,7 +152,7 @@ class HallModel : public ZKSkeletonAnimation {
   bool onFrontStreet = true;
   ZKSprite* shadow = nullptr;  // owned by a street layer
   std::function<bool()> shownStreet;
-  P031* hub = nullptr;  // borrowed; null for a node on a bare layout
+  HallHub* hub = nullptr;  // borrowed; null for a node on a bare layout
   // Retained: the dispatcher may drop it first (at the Director's reset).
   engine::RefPtr<engine::EventListenerCustom> touchListener;
   bool following = false;

@@ -17,6 +17,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
@@ -39,6 +40,7 @@
 #include "game/PLoader.h"
 #include "game/Poppy.h"
 #include "game/PoppyUtils.h"
+#include "game/SceneFiles.h"
 #include "game/ThoughtBubble.h"
 #include "game/toolkit/InteractiveAnimation.h"
 #include "game/toolkit/ParticleSystemQuadEx.h"
@@ -48,11 +50,7 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kLayoutFile = "game/json/p031_main.json";
-const char* const kHudFile = "game/json/hud_heart.json";
-const char* const kBannerFile = "game/json/p033_achieve_02.json";
 const char* const kFirstChangeKey = "isFirstChangeLayer";
-const char* const kHallTouchEvent = "hall_touch";
 const char* const kNewAchieveEvent = "getNewAchieveNotifi";
 
 const int kHudZ = 999;
@@ -76,9 +74,7 @@ const float kDimPerScale = 364.28f;
 
 PLoader s_loader(kGameNumberP031, P031::createSceneNode, P031::asyncLoadSceneResource);
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P031", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P031");
 
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 
@@ -100,11 +96,18 @@ void shiftX(ZKLayer* layer, float dx) {
 
 }  // namespace
 
+// The hub hands itself to its visitors as their HallHub; the visitors never include the hub.
+HallModel* HallModel::create(PlayInfo& visitor, P031* hub, int queuePlace) {
+  return create(visitor, static_cast<HallHub*>(hub), queuePlace);
+}
+
 // --- Creation ---
 
 Node* P031::createSceneNode(void* data) { return createInitialised<P031>(data); }
 
-void P031::asyncLoadSceneResource() { ZKLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, nullptr); }
+void P031::asyncLoadSceneResource() {
+  ZKLayerJsonPreload::getInstance()->asyncPreload(SceneFiles::kHubLayout, nullptr, nullptr);
+}
 
 P031::~P031() {
   *alive = false;
@@ -123,7 +126,7 @@ bool P031::init() {
   std::mt19937 generator(device());
   std::shuffle(poppyVoices.begin(), poppyVoices.end(), generator);
 
-  initSceneJson(kLayoutFile);
+  initSceneJson(SceneFiles::kHubLayout);
   if (!sceneJson) {
     logLine("the hub layout could not be loaded");
     return false;
@@ -176,7 +179,7 @@ void P031::initSceneJson(const std::string& file) {
 // --- Heads-up layer ---
 
 void P031::initHudLayer() {
-  hudLayout = ZKLayerJson::create(kHudFile);
+  hudLayout = ZKLayerJson::create(SceneFiles::kHubHeadsUp);
   if (!hudLayout) return;  // the layout reader logged why
   hudLayout->ignoreAnchorPointForPosition(false);
   hudLayout->setAnchorPoint(Vec2(0, 1));
@@ -436,7 +439,7 @@ bool P031::onScreenTouchAble(Node*, ZKTouchEvent*) {
   verticalDrag = false;
   backReference = layerBack ? layerBack->convertToNodeSpace(Vec2(0, 0)) : Vec2();
   frontReference = layerFront ? layerFront->convertToNodeSpace(Vec2(0, 0)) : Vec2();
-  dispatcher()->dispatchCustomEvent(kHallTouchEvent);
+  dispatcher()->dispatchCustomEvent(HallModel::kHallTouchEvent);
   // The streets come to rest exactly on their far ends (setLayerPosition's limits), within
   // rounding of the correction step.
   auto atEnd = [](float end, ZKLayer* layer) { return layer && std::fabs(layer->getSavedPosition().x - end) < 0.01f; };
@@ -567,7 +570,7 @@ void P031::update(float dt) {
 void P031::onVerticalClick(Node*, ZKTouchEvent*) {
   if (!ZKUtils::canClick("verticalChange", 500) || !sceneJson->isEnabled()) return;
   changeFrontBackLayer(!frontShown, true, nullptr);
-  dispatcher()->dispatchCustomEvent(kHallTouchEvent);
+  dispatcher()->dispatchCustomEvent(HallModel::kHallTouchEvent);
 }
 
 // --- Heroine ---
@@ -767,7 +770,7 @@ void P031::onEnterTransitionDidFinish() {
 void P031::showAchieveDialog() {
   GameManager* gm = GameManager::getInstance();
   if (!gm->isShowLevelUpDialog()) return;
-  ZKLayerJson* banner = ZKLayerJson::create(kBannerFile);
+  ZKLayerJson* banner = ZKLayerJson::create(SceneFiles::kAchievementBanner);
   if (!banner) return;  // the layout reader logged why
   banner->ignoreAnchorPointForPosition(false);
   banner->setAnchorPoint(Vec2(0.5f, 0.5f));

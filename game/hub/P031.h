@@ -31,6 +31,7 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/base/Types.h"
 #include "game/PBase.h"
+#include "game/hub/HallHub.h"
 
 namespace engine {
 class Node;
@@ -42,7 +43,7 @@ class ZKLayerJson;
 class ZKSprite;
 class ZKTouchEvent;
 
-class P031 : public PBase {
+class P031 : public PBase, public HallHub {
  public:
   // Tag of the heroine's idle-voice action on the layout.
   static constexpr int kPoppyVoiceActionTag = 19998;
@@ -67,17 +68,17 @@ class P031 : public PBase {
   void onEnterTransitionDidFinish() override;
 
   // --- What the visitors and the achievements dialog use (all borrowed) ---
-  ZKLayerJson* getLayerJson() const { return sceneJson; }
+  ZKLayerJson* getLayerJson() const override { return sceneJson; }
   // The heads-up layout; null when "game/json/hud_heart.json" could not be loaded.
   ZKLayerJson* getHudLayout() const { return hudLayout; }
   // True while the front street is shown.
-  bool isFrontShown() const { return frontShown; }
+  bool isFrontShown() const override { return frontShown; }
 
   // Scrolls the street given by `front` by dx with parallax and limits; positions saved.
-  void setLayerPosition(float dx, bool front);
+  void setLayerPosition(float dx, bool front) override;
   // Shows the front (true) or the back street; `done` (may be empty) runs at the end.
   // Ignored within 500 ms of the last switch.
-  void changeFrontBackLayer(bool toFront, bool animated, std::function<void()> done);
+  void changeFrontBackLayer(bool toFront, bool animated, std::function<void()> done) override;
   void saveScreenPosition();
   void loadSavedScreenPosition();
 

@@ -8,6 +8,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/scene/Director.h"
 #include "framework/nodes/ZKButton.h"
 #include "framework/layout/ZKLayerJson.h"
@@ -18,6 +19,7 @@
 #include "game/popups/P042.h"
 #include "game/PLoader.h"
 #include "game/PoppyUtils.h"
+#include "game/SceneFiles.h"
 #include "game/toolkit/InteractiveAnimation.h"
 #include "uikit/TQModalDialogEx.h"
 
@@ -26,15 +28,11 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kLayoutFile = "game/json/p035_prepare.json";
-const int kShowAnimation = 3;
 const float kFadeInSeconds = 0.3f;
 const int kQuestionZOrder = 1000;
 const int kTicketBooth = 1;
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P035", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P035");
 
 }  // namespace
 
@@ -57,9 +55,9 @@ P035* P035::create(Node* parent) {
 
 bool P035::init() {
   if (!ZKLayer::init()) return false;
-  ZKLayerJson* loaded = ZKLayerJson::create(kLayoutFile);
+  ZKLayerJson* loaded = ZKLayerJson::create(SceneFiles::kPrepareLayout);
   if (!loaded) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kPrepareLayout);
     return false;
   }
   auto* close = loaded->getSubButton("close");
@@ -99,7 +97,7 @@ bool P035::init() {
 void P035::show() {
   if (!dialog) return;
   Common::sound.play("Common:popup");
-  dialog->show(kShowAnimation);
+  dialog->show(TQModalDialogAnimationTypeSoftPop);
   if (ZKBase* close = layout->getSubBase("close")) close->setEnabled(true);
 }
 

@@ -1,22 +1,20 @@
 #include "game/popups/P042.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/nodes/Label.h"
 #include "engine/scene/Director.h"
 #include "framework/nodes/ZKButton.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "game/Common.h"
+#include "game/SceneFiles.h"
 #include "uikit/TQModalDialogEx.h"
 
 namespace {
 
-const char* const kLayoutFile = "game/json/p042_popup.json";
 const float kMaxLineWidth = 400.0f;
-const int kShowAnimation = 3;
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P042", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P042");
 
 }  // namespace
 
@@ -26,9 +24,9 @@ P042::~P042() {
 
 bool P042::init() {
   if (!ZKLayer::init()) return false;
-  ZKLayerJson* loaded = ZKLayerJson::create(kLayoutFile);
+  ZKLayerJson* loaded = ZKLayerJson::create(SceneFiles::kMessagePopupLayout);
   if (!loaded) {
-    logLine(std::string("no layout ") + kLayoutFile);
+    logLine(std::string("no layout ") + SceneFiles::kMessagePopupLayout);
     return false;
   }
   textLabel = loaded->getSubLabel("textImage");
@@ -89,7 +87,7 @@ bool P042::show(engine::Node* parent, int z) {
   dialog->setTag(kDialogTag);
   parent->addChild(dialog, z);
   Common::sound.play("Common:popup");
-  dialog->show(kShowAnimation);
+  dialog->show(TQModalDialogAnimationTypeSoftPop);
   return true;
 }
 

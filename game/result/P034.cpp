@@ -12,6 +12,7 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -25,6 +26,7 @@
 #include "game/GameManager.h"
 #include "game/Loading.h"
 #include "game/PoppyUtils.h"
+#include "game/SceneFiles.h"
 #include "game/toolkit/InteractiveAnimation.h"
 #include "game/toolkit/ParticleSystemQuadEx.h"
 #include "uikit/TQModalDialogEx.h"
@@ -38,15 +40,10 @@ ParticleSystemQuadEx* playParticleIn(Node* node, const std::string& file, const 
   return node ? PoppyUtils::playParticleInNode(node, file, position) : nullptr;
 }
 
-const char* const kLayoutFile = "game/json/p034_finish.json";
-const int kHallNumber = 25;
 // The back key of a modal dialog presses the content's button with this tag.
 const int kBackKeyButtonTag = 3103;
-const int kDialogShowType = 3;
 
-void logLine(const char* operation, const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils");
 
 std::string format(const char* pattern, int value) {
   char text[128];
@@ -131,7 +128,7 @@ bool P034::init(int starCount, const std::map<std::string, int>& counterMap, Gam
   gameNumber = static_cast<int>(number);
   extras = extraValues;
 
-  layout = ZKLayerJson::create(kLayoutFile);
+  layout = ZKLayerJson::create(SceneFiles::kResultLayout);
   if (!layout) return false;
   layout->retain();
   layoutRetained = true;
@@ -213,7 +210,7 @@ bool P034::show(Node* parent, int z) {
   layoutRetained = false;
   layout->release();
   parent->addChild(dialog, z);
-  dialog->show(kDialogShowType);
+  dialog->show(TQModalDialogAnimationTypeSoftPop);
   return true;
 }
 
@@ -323,7 +320,7 @@ void P034::onOkButtonClick(Node*, ZKTouchEvent*) {
     gm->setFinishGame(1);
     gm->refreshGameInfoNew(kGameRefreshTicketDone);
   }
-  Loading::gotoScene(kHallNumber, nullptr);
+  Loading::gotoScene(kGameNumberP031, nullptr);
 }
 
 void P034::onRetryButtonClick(Node*, ZKTouchEvent*) {

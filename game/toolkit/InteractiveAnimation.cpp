@@ -10,7 +10,8 @@
 #include "engine/scene/Node.h"
 #include "framework/touch/ZKBase.h"
 #include "framework/nodes/ZKSprite.h"
-#include "game/Common.h"
+#include "sound/SoundTemplate.h"
+#include "sound/TQAudioControllerT.h"
 
 using namespace engine;
 
@@ -23,7 +24,7 @@ CallFunc* call(const InteractiveAnimation::Callback& callback) {
 }
 
 CallFunc* playSound(const char* key) {
-  return CallFunc::create([key] { Common::sound.play(key); });
+  return CallFunc::create([key] { sharedSoundPlayer().play(key); });
 }
 
 ActionInterval* easeOut(ActionInterval* action) { return EaseOut::create(action, 1.0f); }

@@ -1,7 +1,7 @@
 #include "game/toolkit/ParticleSystemQuadEx.h"
 
-#include "game/Common.h"
 #include "sound/SoundTemplate.h"
+#include "sound/TQAudioControllerT.h"
 
 ParticleSystemQuadEx* ParticleSystemQuadEx::create(const std::string& plistFile) {
   auto* system = new ParticleSystemQuadEx();
@@ -28,5 +28,5 @@ std::string ParticleSystemQuadEx::soundKeyOf(const std::string& plistFile) {
 int ParticleSystemQuadEx::playSoundEffect(const std::string& plistFile) {
   const std::string key = soundKeyOf(plistFile);
   if (key.empty() || !hasSoundKey(key)) return -1;
-  return Common::sound.play(key);
+  return sharedSoundPlayer().play(key);
 }

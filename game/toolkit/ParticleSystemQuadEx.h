@@ -13,7 +13,7 @@ class ParticleSystemQuadEx : public engine::ParticleSystemQuad {
   static ParticleSystemQuadEx* create(const std::string& plistFile);
   ~ParticleSystemQuadEx() override;
 
-  // Plays "Effect:" + the file's base name through Common::sound when that key has a row;
+  // Plays "Effect:" + the file's base name through the one sound player when that key has a row;
   // nothing for a name without a folder or an extension. Returns the audio id, -1 for none.
   static int playSoundEffect(const std::string& plistFile);
   // The sound key of a particle file, "" when the name has no "/" or no ".".

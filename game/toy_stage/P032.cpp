@@ -15,6 +15,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -27,6 +28,7 @@
 #include "game/Common.h"
 #include "game/GameManager.h"
 #include "game/Loading.h"
+#include "game/SceneFiles.h"
 #include "game/toy_stage/P032ScaleHandle.h"
 #include "game/toy_stage/P032StageRecord.h"
 #include "game/PLoader.h"
@@ -39,18 +41,13 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kLayoutFile = "game/json/p032_toys.json";
-const int kHallNumber = 25;
-const int kClawCraneNumber = 19;
 const float kCurtainRise = 660.0f;
 const float kCurtainSpeed = 3.0f;
 const float kStageChangeDelay = 1.5f;
 
 PLoader s_loader(kGameNumberP032, P032::createSceneNode, P032::asyncLoadSceneResource);
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P032", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P032");
 
 std::string withNumber(const char* format, int n) {
   char text[96];
@@ -73,7 +70,9 @@ int ownedCount(ZKBase* toy) {
 
 Node* P032::createSceneNode(void* data) { return createInitialised<P032>(data); }
 
-void P032::asyncLoadSceneResource() { ZKLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, nullptr); }
+void P032::asyncLoadSceneResource() {
+  ZKLayerJsonPreload::getInstance()->asyncPreload(SceneFiles::kToyStageLayout, nullptr, nullptr);
+}
 
 P032::~P032() {
   if (stageLoaded) saveToyStageData(stageIndex);
@@ -83,7 +82,7 @@ P032::~P032() {
 
 bool P032::init() {
   if (!PBase::init()) return false;
-  initSceneJson(kLayoutFile);
+  initSceneJson(SceneFiles::kToyStageLayout);
   if (!sceneJson) {
     logLine("the toy stage layout could not be loaded");
     return false;
@@ -624,12 +623,12 @@ void P032::onBackClick() {
   Common::sound.finishAllTracked();
   ZKUtils::stopAllEffect();
   Common::sound.play("Common:button");
-  if (fromHub) Loading::gotoScene(kHallNumber, nullptr);
-  else Loading::gotoScene(kClawCraneNumber, sceneDataOf(afterCatch ? 2 : 1));
+  if (fromHub) Loading::gotoScene(kGameNumberP031, nullptr);
+  else Loading::gotoScene(kGameNumberP011, sceneDataOf(afterCatch ? 2 : 1));
 }
 
 void P032::onCatchBtnClick(Node*, ZKTouchEvent*) {
   if (!ZKUtils::canClick("catch", 500)) return;
   Common::sound.play("Common:button");
-  Loading::gotoScene(kClawCraneNumber, sceneDataOf(fromHub ? 3 : afterCatch ? 2 : 1));
+  Loading::gotoScene(kGameNumberP011, sceneDataOf(fromHub ? 3 : afterCatch ? 2 : 1));
 }

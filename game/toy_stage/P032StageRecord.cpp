@@ -6,14 +6,13 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/base/OperationLog.h"
 #include "engine/base/UserDefault.h"
 #include "framework/utils/ZKUtils.h"
 
 namespace {
 
-void logLine(const std::string& message) {
-  engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P032", message.c_str());
-}
+constexpr engine::OperationLog logLine("ZKUtils", "P032");
 
 bool readFloat(const std::string& text, float* out) {
   if (text.empty()) return false;

@@ -1,0 +1,3 @@
+#pragma once
+// Lower library reaching up.
+#include "game/Scene.h"

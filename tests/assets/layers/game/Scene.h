@@ -1,0 +1,3 @@
+#pragma once
+#include "framework/Node.h"
+#include "game/toolkit/Preset.h"
