@@ -60,6 +60,7 @@ void TerrianSprite::setOffset(float x, float y) {
 }
 
 void TerrianSprite::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) {
+  if (!renderer) return;  // a frame that is not drawn
   lastRenderer = renderer;
   command.init(_globalZOrder, transform, flags);
   command.func = [this, transform, flags] { onDraw(transform, flags); };
