@@ -788,10 +788,10 @@ ATTRACTION_SOUND_KEYS = []
 picture("game/p000_general/hand03.png", 60, 80, (255, 220, 190, 255))
 picture("game/p000_general/arrowBend.png", 90, 90, (250, 200, 0, 255), round_=True)
 
-# The visitors seen side on, standing ("side") or seated ("sidesit"), feet at the origin, are
-# shared by several attractions: each names the animations its scenes play, and every file is
+# The visitors seen side on, standing ("side") or seated ("sidesit"), feet at the origin, and
+# from above as drivers ("top") are shared by several attractions: each names the animations its scenes play, and every file is
 # written once, after the generators, with all of them.
-VISITOR_KINDS = {"side": (200, 340), "sidesit": (200, 260)}
+VISITOR_KINDS = {"side": (200, 340), "sidesit": (200, 260), "top": (90, 90)}
 VISITOR_ANIMATIONS = {kind: {} for kind in VISITOR_KINDS}
 VISITOR_CLICK_BOX = set()  # kinds that carry a "clickBox" bounding box over the whole figure
 

@@ -54,10 +54,8 @@ write("particles/dodgemvacc.plist", PARTICLE.format(r=0.9, g=0.2, b=0.3).replace
     "<key>duration</key><real>0.5</real>", "<key>duration</key><real>-1</real>"))
 
 # Drivers from above (the head's panel) and the ice's clock.
-for model, colour in zip(MODELS, MODEL_COLOURS):
-    spine("game/skeleton/npc/%s/%stop" % (model, model), 60, 60, colour,
-          {name: bob(seconds, 4) for name, seconds in (("aniIdle", 1.0), ("aniAcc", 0.5), ("aniHit", 0.3),
-                                                       ("aniSlow", 0.6), ("aniWin", 0.8))})
+visitor_animations("top", {name: bob(seconds, 4) for name, seconds in (
+    ("aniIdle", 1.0), ("aniAcc", 0.5), ("aniHit", 0.3), ("aniSlow", 0.6), ("aniWin", 0.8))})
 spine("game/skeleton/p003/clock", 40, 40, (250, 250, 250, 255), {"aniClock": bob(3.0, 2)})
 
 
