@@ -67,6 +67,10 @@ class P003RoadTest : public BumperCarsTest {
   void race(P003* game, bool drive) {
     ASSERT_TRUE(stepUntil([&] { return game->joystick->isActive(); }, 900)) << "the count-down starts after the intro";
     screenshot(drive ? "first_01_start.png" : "last_01_start.png");
+    // The loading screen's worker threads decide how many frames pass before this point, and
+    // with them how much chance was drawn; from here on every race plays out alike.
+    srand48(11);
+    ZKUtils::reseedRandomEngine(11);
     engine::Director* director = engine::Director::getInstance();
     engine::Renderer* renderer = director->getRenderer();
     director->setRenderer(nullptr);  // no drawing while racing, but for the screenshots
