@@ -205,6 +205,9 @@ void Box2dP007::BeginContact(b2Contact* contact) {
     stepCount = 0;
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
-    normal = Vec2(manifold.normal.x * kPtm, manifold.normal.y * kPtm);
+    // Box2D's normal points from A to B; the reflection needs it pointing at the machine, or
+    // the bounce would push it further into the wall and gain speed at every hit.
+    const float towards = aDynamic ? -1.0f : 1.0f;
+    normal = Vec2(manifold.normal.x * kPtm * towards, manifold.normal.y * kPtm * towards);
   }
 }

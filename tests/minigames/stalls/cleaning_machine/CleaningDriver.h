@@ -4,6 +4,8 @@
 // down and lets go when the machine has turned away, the bar runs low, or the piece is in.
 // It stops taking pieces once `stopAt` are taken or on their way in.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/nodes/Label.h"
 #include "framework/nodes/ZKSprite.h"
@@ -67,7 +69,13 @@ struct Driver {
   // One frame of play.
   void frame() {
     engine::Vec2 at;
-    const bool playing = scene->getGameState() >= 0 && scene->isRoomActive() && !scene->isExitRunning() &&
+    if (scene->getGameState() == 0 && !holding && !scene->isTouchBlocked()) {
+      // The tutorial's hand: the first touch starts the machine.
+      test->fingerDown(finger);
+      holding = true;
+      heldFrames = 0;
+    }
+    const bool playing = scene->getGameState() >= 0 && scene->isRoomActive() && scene->getMachineBody()->IsEnabled() &&
                          !scene->isTouchBlocked() && !scene->isEnded();
     const bool has = playing && target(at);
     if (!has) {
@@ -89,7 +97,16 @@ struct Driver {
       }
     }
     test->oneFrame();
+    if (std::getenv("CLEANING_TRACE") && ++frames % 30 == 0) {
+      const engine::Vec2 m = CleaningTest::worldOf(scene->getMachine());
+      std::printf("f%d gate%d state%d taken%d m(%.0f,%.0f) r%.0f e%.0f v(%.0f,%.0f) held%d exit%d wall%d has%d at(%.0f,%.0f)\n",
+                  frames, scene->getGatesStarted(), scene->getGameState(), scene->getTakenCount(), m.x, m.y,
+                  scene->getMachine()->getRotation(), scene->getEnergy(), scene->getVelocity().x, scene->getVelocity().y,
+                  holding, scene->isExitOpen(), scene->isWallHit(), has, at.x, at.y);
+
+    }
   }
+  int frames = 0;
   // Plays until the game has ended or `frames` have passed; true when it ended.
   bool play(int frames) {
     for (int i = 0; i < frames && !scene->isEnded(); ++i) frame();

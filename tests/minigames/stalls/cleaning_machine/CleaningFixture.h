@@ -71,6 +71,7 @@ class CleaningTest : public testing_support::AppFixture {
     if (!PLoader::getLoader(kGameNumberP031)) hub = std::make_unique<PLoader>(kGameNumberP031, &HubStandIn::create, nullptr);
   }
   void TearDown() override {
+    setDrawing(true);
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     stepFrames(2);
     hub.reset();
@@ -138,11 +139,27 @@ class CleaningTest : public testing_support::AppFixture {
     return result;
   }
 
-  // The running scene as "test-artifacts/carousel/<name>.png" in the build tree.
+  // Long plays skip the drawing of their frames (the screenshots draw one).
+  void setDrawing(bool on) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!on && director->getRenderer()) {
+      _renderer = director->getRenderer();
+      director->setRenderer(nullptr);
+    } else if (on && _renderer) {
+      director->setRenderer(_renderer);
+      _renderer = nullptr;
+    }
+  }
+
+  // The running scene as "test-artifacts/cleaning_machine/<name>.png" in the build tree.
   void screenshot(const std::string& name) {
+    const bool drawing = _renderer == nullptr;
+    setDrawing(true);
+    stepFrames(1);
     std::filesystem::create_directories("test-artifacts/cleaning_machine");
     if (ZKUtils::captureScreen(engine::Director::getInstance()->getRunningScene(), false))
       ZKUtils::saveLastScreenShot("test-artifacts/cleaning_machine/" + name + ".png", false, true);
+    setDrawing(drawing);
   }
 
   std::shared_ptr<testing_support::RecordingHost> host;
@@ -150,6 +167,7 @@ class CleaningTest : public testing_support::AppFixture {
 
  private:
   std::vector<std::string> _searchPaths;
+  engine::Renderer* _renderer = nullptr;
 };
 
 }  // namespace cleaning_test

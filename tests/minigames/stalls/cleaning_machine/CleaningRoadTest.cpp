@@ -16,10 +16,12 @@ class CleaningRoadTest : public CleaningTest {
   }
   // Presses OK on the result dialog and waits for the hub.
   bool backToHub(P007* scene) {
+    setDrawing(true);
     P034* result = resultOver(scene);
+    EXPECT_NE(result, nullptr) << "the result dialog";
     if (!result) return false;
     engine::Node* ok = result->getLayout()->getSubNode("ok");
-    if (!stepUntil([&] { return ok->isVisible(); }, 900)) return false;
+    EXPECT_TRUE(stepUntil([&] { return ok->isVisible(); }, 900)) << "its OK button";
     stepSeconds(0.5f);
     tap(world(ok));
     return stepUntil([&] {
@@ -35,6 +37,7 @@ TEST_F(CleaningRoadTest, ThirteenPiecesThroughEveryRoomEarnThreeStars) {
   ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(stepUntil([&] { return scene->getGameState() == 0; }, 900)) << "the tutorial after the intro";
   screenshot("01_tutorial");
+  setDrawing(false);
   Driver driver{this, scene};
   ASSERT_TRUE(stepUntil([&] {
     driver.frame();
@@ -52,7 +55,7 @@ TEST_F(CleaningRoadTest, ThirteenPiecesThroughEveryRoomEarnThreeStars) {
   GameManager* gm = GameManager::getInstance();
   EXPECT_EQ(gm->getHeartNum(), 3);
   EXPECT_EQ(gm->getAchievement("p007_1"), 13);
-  EXPECT_TRUE(store()->getBoolForKey("finishGame12", false));
+  EXPECT_TRUE(store()->getBoolForKey("finishGame" + std::to_string(P034::getHallGameId(kGameNumberP007)), false));
   (void)time;
   EXPECT_FALSE(logs.contains("not found")) << "no missing file";
   EXPECT_FALSE(logs.contains("lacks"));
@@ -62,6 +65,7 @@ TEST_F(CleaningRoadTest, NinePiecesWhenTheClockRunsOutEarnOneStar) {
   P007* scene = enter();
   ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(stepUntil([&] { return scene->getGameState() == 0; }, 900));
+  setDrawing(false);
   Driver driver{this, scene, 9};
   ASSERT_TRUE(driver.play(60 * 140));
   EXPECT_EQ(scene->getTakenCount(), 9);
