@@ -1080,8 +1080,6 @@ void P007::resumeBodyActive(bool on) {
   if (!physics) return;
   for (BodyInfo* info : physics->getDynamicBodyBodyList()) info->body->SetEnabled(on);
   for (BodyInfo* info : physics->getStaticBodyList()) info->body->SetEnabled(on);
-  // The room's top stays open.
-  if (on && !physics->getEdgeBodies().empty()) physics->getEdgeBodies().back()->SetEnabled(false);
 }
 
 // --- Driving ---------------------------------------------------------------------------------------

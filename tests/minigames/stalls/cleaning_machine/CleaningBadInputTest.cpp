@@ -102,7 +102,8 @@ TEST_F(CleaningBadInputTest, ALaterRoomOneIsCaughtAtTheChangeOfRoomAndLeadsBackT
     if (this->running<P007>() == scene) driver.frame();
     else stepFrames(1);
     return false;
-  }, 60 * 60));
+  }, 60 * 60)) << "loading " << Loading::s_isLoading << " repeats " << logs.contains("repeats the first room")
+                 << " gates " << scene->getGatesStarted() << " taken " << scene->getTakenCount();
   EXPECT_TRUE(logs.contains("repeats the first room"));
   EXPECT_TRUE(logs.contains("back to the hub"));
 }

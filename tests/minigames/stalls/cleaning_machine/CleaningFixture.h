@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
+#include "framework/layout/ZKLayerJsonPreload.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
 #include "framework/touch/ZKBase.h"
 #include "framework/utils/ZKUtils.h"
@@ -75,6 +76,8 @@ class CleaningTest : public testing_support::AppFixture {
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     stepFrames(2);
     hub.reset();
+    ZKLayerJsonPreload::getInstance()->waitForWorkersIdle();
+    ZKLayerJsonPreload::getInstance()->resetForTests();
     Loading::resetForTests();
     GameManager::destroyInstance();
     Common::sound.resetForTests();
@@ -114,9 +117,12 @@ class CleaningTest : public testing_support::AppFixture {
     stepUntil([&] { return (found = running<T>()) != nullptr; }, maxFrames);
     return found;
   }
+  // Frames until `done` holds, letting the preloader's workers (real threads) finish what is
+  // queued first: the virtual clock runs far ahead of them.
   bool stepUntil(const std::function<bool()>& done, int maxFrames = 1200) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
+      ZKLayerJsonPreload::getInstance()->waitForWorkersIdle();
       stepFrames(1);
     }
     return done();

@@ -39,11 +39,22 @@ TEST_F(CleaningRoadTest, ThirteenPiecesThroughEveryRoomEarnThreeStars) {
   screenshot("01_tutorial");
   setDrawing(false);
   Driver driver{this, scene};
+  EXPECT_TRUE(scene->getPointers().empty()) << "a one-screen room has no pointers";
   ASSERT_TRUE(stepUntil([&] {
     driver.frame();
     return scene->getGatesStarted() == 2;
   }, 60 * 60)) << "the first room cleaned and left";
   EXPECT_EQ(scene->getTakenCount(), 1);
+  ASSERT_TRUE(stepUntil([&] {
+    driver.frame();
+    return scene->isRoomActive();
+  }, 300));
+  EXPECT_EQ(scene->getSceneKind(), 1) << "the tall room";
+  ASSERT_EQ(scene->getPointers().size(), 6u);
+  driver.frame();
+  int shown = 0;
+  for (ZKSprite* pointer : scene->getPointers()) shown += pointer->isVisible() ? 1 : 0;
+  EXPECT_GT(shown, 0) << "pieces above the window have their pointers";
   screenshot("02_second_room");
   ASSERT_TRUE(driver.play(60 * 200)) << "taken " << scene->getTakenCount() << " at gate " << scene->getGatesStarted();
   EXPECT_EQ(scene->getTakenCount(), 13);
