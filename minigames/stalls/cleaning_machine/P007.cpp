@@ -1192,7 +1192,6 @@ void P007::sectorPointUpdate() {
 }
 
 void P007::sectorCrashUpdate(float) {
-  if (!roomActive) return;
   for (int pair : {2, 1, 3}) {
     const Vec2 a = rayPoints[2 * pair], b = rayPoints[2 * pair + 1];
     // Box2D asserts on a ray of no length.
