@@ -13,6 +13,7 @@
 #include "engine/base/UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostChannel.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
@@ -123,6 +124,7 @@ class CleaningTest : public testing_support::AppFixture {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       ZKLayerJsonPreload::getInstance()->waitForWorkersIdle();
+      engine::TextureCache::getInstance()->waitForAsyncIdle();
       stepFrames(1);
     }
     return done();
