@@ -160,6 +160,8 @@ TEST_F(CleaningRulesTest, AWallHitFacingUpKeepsTheSidewaysSpeedAndBouncesBack) {
   EXPECT_FALSE(physics->getIsChangeDir()) << "applied on the next driving step";
   EXPECT_NEAR(scene->getVelocity().x, 0.7f * before.x, 1.0f);
   EXPECT_LT(scene->getVelocity().y, 0) << "bounced back down";
+  EXPECT_GT(world(scene->getMachine()).y, 0.8f * 768) << "above the scroll band";
+  EXPECT_FLOAT_EQ(scene->getCurrentBackLayer()->getPositionY(), 0) << "a one-screen room never scrolls";
   release(0, engine::Vec2(680, 420));
 }
 
