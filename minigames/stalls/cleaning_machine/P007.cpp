@@ -850,15 +850,15 @@ void P007::swapCurNext() {
 void P007::removeLastElement() {
   const int old = layerTag == 1 ? 2 : 1;
   for (std::vector<ZKSprite*>* list : {&columns, &obstacles, &rubbish}) {
-    for (ZKSprite* sprite : *list)
-      if (sprite->getUserTag() == old) {
-        sprite->setUserData(nullptr);
-        // Layout sprites stay in their back layer for a later visit of the same room.
-        if (list == &rubbish) sprite->removeFromParent();
-        else sprite->setVisible(false);
-      }
-    list->erase(std::remove_if(list->begin(), list->end(), [old](ZKSprite* s) { return s->getUserTag() == old; }),
-                list->end());
+    std::vector<ZKSprite*> kept, gone;
+    for (ZKSprite* sprite : *list) (sprite->getUserTag() == old ? gone : kept).push_back(sprite);
+    *list = kept;
+    for (ZKSprite* sprite : gone) {
+      sprite->setUserData(nullptr);
+      // Layout sprites stay in their back layer, hidden, for a later visit of the same room.
+      if (list == &rubbish) sprite->removeFromParent();
+      else sprite->setVisible(false);
+    }
   }
 }
 
