@@ -793,10 +793,13 @@ picture("game/p000_general/arrowBend.png", 90, 90, (250, 200, 0, 255), round_=Tr
 # written once, after the generators, with all of them.
 VISITOR_KINDS = {"side": (200, 340), "sidesit": (200, 260)}
 VISITOR_ANIMATIONS = {kind: {} for kind in VISITOR_KINDS}
+VISITOR_CLICK_BOX = set()  # kinds that carry a "clickBox" bounding box over the whole figure
 
 
-def visitor_animations(kind, animations):
+def visitor_animations(kind, animations, click_box=False):
     VISITOR_ANIMATIONS[kind].update(animations)
+    if click_box:
+        VISITOR_CLICK_BOX.add(kind)
 
 attractions = os.path.join(HERE, "attractions")
 for name in sorted(os.listdir(attractions)) if os.path.isdir(attractions) else ():
@@ -807,8 +810,9 @@ for name in sorted(os.listdir(attractions)) if os.path.isdir(attractions) else (
 for kind, (width, height) in VISITOR_KINDS.items():
     if VISITOR_ANIMATIONS[kind]:
         for model, colour in zip(MODELS, MODEL_COLOURS):
+            boxes = {"clickBox": whole(width, height, 0)} if kind in VISITOR_CLICK_BOX else None
             spine("game/skeleton/npc/%s/%s%s" % (model, model, kind), width, height, colour,
-                  dict(sorted(VISITOR_ANIMATIONS[kind].items())), origin="feet", skins=["Empty"])
+                  dict(sorted(VISITOR_ANIMATIONS[kind].items())), origin="feet", boxes=boxes, skins=["Empty"])
 
 # --- sounds ------------------------------------------------------------------------------------
 # Every file the sound table names for the keys of these groups (and the few single keys the

@@ -162,7 +162,9 @@ TEST(Image, SavingThroughALinkIsRefused) {
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
   for (const char* ext : {".png", ".jpg"}) {
     const std::string viaLink = link.substr(0, link.size() - 4) + ext;
-    if (viaLink != link) ASSERT_EQ(::symlink(target.c_str(), viaLink.c_str()), 0);
+    if (viaLink != link) {
+      ASSERT_EQ(::symlink(target.c_str(), viaLink.c_str()), 0);
+    }
     testing_support::LogCapture logs;
     EXPECT_FALSE(quad->saveToFile(viaLink));
     EXPECT_TRUE(logs.contains("it is a link"));
