@@ -60,14 +60,12 @@ TEST_F(CleaningRoadTest, ThirteenPiecesThroughEveryRoomEarnThreeStars) {
   EXPECT_EQ(scene->getTakenCount(), 13);
   EXPECT_LT(scene->getElapsed(), P007::kPlaySeconds) << "the course was left before the clock ran out";
   EXPECT_FALSE(scene->sceneJson->getSubNode("flag")->isVisible());
-  const float time = scene->getElapsed();
   screenshot("03_course_left");
   ASSERT_TRUE(backToHub(scene));
   GameManager* gm = GameManager::getInstance();
   EXPECT_EQ(gm->getHeartNum(), 3);
   EXPECT_EQ(gm->getAchievement("p007_1"), 13);
   EXPECT_TRUE(store()->getBoolForKey("finishGame" + std::to_string(P034::getHallGameId(kGameNumberP007)), false));
-  (void)time;
   EXPECT_FALSE(logs.contains("not found")) << "no missing file";
   EXPECT_FALSE(logs.contains("lacks"));
 }
