@@ -1,4 +1,4 @@
-#include "minigames/rides/roller_coaster/BezierTrack.h"
+#include "game/toolkit/track/BezierTrack.h"
 
 #include <algorithm>
 #include <cmath>
