@@ -164,8 +164,8 @@ write(WW + "p015config.plist", """<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">
 <dict>
-	<key>maxPullForce</key><real>3.0</real>
-	<key>speedUpForce</key><real>3000.0</real>
+	<key>maxPullForce</key><real>8.0</real>
+	<key>speedUpForce</key><real>20000.0</real>
 	<key>lineDampInWater</key><real>1.5</real>
 </dict>
 </plist>
