@@ -1,4 +1,4 @@
-#include "minigames/rides/roller_coaster/BezierTrack.h"
+#include "game/toolkit/track/BezierTrack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +119,7 @@ void BezierTrack::addPiece(int piece, const std::vector<ZKUtils::BezierCurve>& r
   }
 }
 
-b2Vec2 BezierTrack::addEdges(b2Body* road, float ptm, float friction) const {
+b2Vec2 BezierTrack::addEdges(b2Body* road, float ptm, float friction, int firstGroup) const {
   if (!road || points.empty()) return b2Vec2(0, 0);
   b2Vec2 last(0, points.front().y / ptm);
   for (size_t c = 0; c < curves.size(); ++c) {
@@ -134,7 +134,7 @@ b2Vec2 BezierTrack::addEdges(b2Body* road, float ptm, float friction) const {
       def.userData.pointer = static_cast<uintptr_t>(p.piece);
       def.filter.categoryBits = 9;
       def.filter.maskBits = 0xFFFF;
-      def.filter.groupIndex = static_cast<int16_t>(c + 1);
+      def.filter.groupIndex = static_cast<int16_t>(static_cast<int>(c) + firstGroup);
       if ((next - last).LengthSquared() > b2_linearSlop * b2_linearSlop) road->CreateFixture(&def);
       last = next;
     }

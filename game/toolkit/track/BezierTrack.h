@@ -3,7 +3,7 @@
 // "points" of "{x,y}|{x,y}|{x,y}" anchor, first and second handle, "curves" of point indices).
 // Each curve of each piece, in order, is moved so that it starts where the track so far ends
 // (the very first at a given start), sampled into points at least 62.5 px apart, and kept as one
-// list: the track's groups are its curves, counted from 1. The track then gives the direction of
+// list: the track's groups are its curves, counted from 1 unless the ride says otherwise. The track then gives the direction of
 // every point, a chain of Box2D edges on a road body (one group index per curve) and the bent
 // corners of the rail strip drawn at a point. No scene state: the rides that lay tracks share it.
 //
@@ -61,9 +61,9 @@ class BezierTrack {
 
   // Adds the edges to a static body, in metres (pixels / ptm): one from (0, first point's y) to
   // the first point, then from each point to the next, curve by curve, each with density 0,
-  // `friction`, the piece number as user data and category 9, mask 0xFFFF and the curve's group.
-  // Returns the last vertex in metres ((0, 0) for an empty track).
-  b2Vec2 addEdges(b2Body* road, float ptm, float friction) const;
+  // `friction`, the piece number as user data and category 9, mask 0xFFFF and the curve's group
+  // (its index plus `firstGroup`). Returns the last vertex in metres ((0, 0) for an empty track).
+  b2Vec2 addEdges(b2Body* road, float ptm, float friction, int firstGroup = 1) const;
 
  private:
   engine::Vec2 start;
