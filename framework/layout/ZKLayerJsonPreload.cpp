@@ -1,10 +1,12 @@
 #include "framework/layout/ZKLayerJsonPreload.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -91,7 +93,14 @@ void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
     {
       std::unique_lock<std::mutex> lock(requestLock);
       // Tested under the same lock the producer appends with, so no request is missed.
-      requestAvailable.wait(lock, [this, index] { return index < activeWorkers && !requests.empty(); });
+      requestAvailable.wait(lock, [this, index] {
+        return index < activeWorkers && (!requests.empty() || !decodeTasks.empty());
+      });
+      // Another worker's pictures come first: its record is waiting for them.
+      if (!decodeTasks.empty()) {
+        runDecodeTask(lock);
+        continue;
+      }
       taken = requests.front();
       requests.pop_front();
     }
@@ -106,6 +115,7 @@ void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
       record = new PreloadJsonResourceInfo();
       record->request = std::move(request);
       parseJson(*record);
+      decodeImages(*record);
     }
     {
       std::lock_guard<std::mutex> lock(resultLock);
@@ -116,6 +126,43 @@ void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
       if (--workInFlight == 0) workersIdle.notify_all();
     }
   }
+}
+
+struct ZKLayerJsonPreload::DecodeJob {
+  PreloadJsonResourceInfo* record;
+  size_t pending = 0;  // guarded by requestLock
+};
+
+void ZKLayerJsonPreload::decodeImages(PreloadJsonResourceInfo& record) {
+  record.decodedPremultiplyPNG = engine::Image::isPNGPremultipliedAlphaEnabled();
+  DecodeJob job{&record};
+  std::vector<std::string> wanted;
+  for (const std::string& image : record.images)
+    if (!engine::TextureCache::getInstance()->getTextureForKey(image)) wanted.push_back(image);
+  if (wanted.empty()) return;
+  std::unique_lock<std::mutex> lock(requestLock);
+  for (std::string& image : wanted) decodeTasks.push_back(DecodeTask{&job, std::move(image)});
+  job.pending = wanted.size();
+  if (job.pending > 1) requestAvailable.notify_all();
+  while (job.pending > 0) {
+    if (!decodeTasks.empty())
+      runDecodeTask(lock);
+    else
+      decodeProgress.wait(lock);
+  }
+}
+
+void ZKLayerJsonPreload::runDecodeTask(std::unique_lock<std::mutex>& lock) {
+  DecodeTask task = std::move(decodeTasks.front());
+  decodeTasks.pop_front();
+  const bool premultiply = task.job->record->decodedPremultiplyPNG;
+  lock.unlock();
+  const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(task.path);
+  engine::Image* image = full.empty() ? nullptr : engine::TextureCache::decodeFile(full, premultiply);
+  lock.lock();
+  // A file gone since the parse is left to the texture cache, which reports it.
+  if (!full.empty()) task.job->record->decoded[task.path] = image;
+  if (--task.job->pending == 0) decodeProgress.notify_all();
 }
 
 void ZKLayerJsonPreload::parseJson(PreloadJsonResourceInfo& record) {
@@ -196,10 +243,20 @@ void ZKLayerJsonPreload::onCheckPreloadTimer(float) {
     } else {
       // Copied: an answer may complete the record while the loop still runs.
       std::vector<std::string> images(record->images.begin(), record->images.end());
+      std::map<std::string, engine::Image*> decodedImages;
+      const bool premultiplied = record->decodedPremultiplyPNG;
+      decodedImages.swap(record->decoded);
       for (const std::string& image : images) {
-        engine::TextureCache::getInstance()->addImageAsync(
-            image, [this, generation](engine::Texture2D*) { imageDone(generation); },
-            [this, generation](const std::string&) { imageDone(generation); });
+        auto onLoaded = [this, generation](engine::Texture2D*) { imageDone(generation); };
+        auto onFailed = [this, generation](const std::string&) { imageDone(generation); };
+        auto decoded = decodedImages.find(image);
+        if (decoded == decodedImages.end()) {
+          engine::TextureCache::getInstance()->addImageAsync(image, onLoaded, onFailed);
+        } else {
+          engine::Image* picture = decoded->second;
+          decodedImages.erase(decoded);  // handed on with its reference
+          engine::TextureCache::getInstance()->addImageAsync(image, picture, premultiplied, onLoaded, onFailed);
+        }
       }
     }
   }

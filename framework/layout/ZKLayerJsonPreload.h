@@ -9,7 +9,8 @@
 // Threads: the request queue is guarded by the request lock and waited on with a condition
 // variable; results come back through the result queue under the result lock; the two locks
 // are never held together, nor while the skeleton cache's mutex is taken. Workers never touch
-// GL or reference counts. Everything else (the calls below, the scheduled steps, the texture
+// GL or shared reference counts (the pictures they decode pass to the main thread with their
+// one reference). Everything else (the calls below, the scheduled steps, the texture
 // callbacks, the user callbacks and both events) runs on the main thread. Each frame the main
 // thread takes at most one record; records are handled one at a time.
 #include <condition_variable>
@@ -77,12 +78,23 @@ class ZKLayerJsonPreload : public engine::Ref {
   // step when the count was 0).
   void queue(std::unique_ptr<PreloadInfo> request);
   void parseJsonThreadRun(int index);
+  // Worker side: decodes the record's pictures, sharing them out among the active workers.
+  void decodeImages(PreloadJsonResourceInfo& record);
+  struct DecodeJob;
+  struct DecodeTask {
+    DecodeJob* job;
+    std::string path;
+  };
+  // Runs the first queued decode task; takes `lock` (on requestLock) held and returns it held.
+  void runDecodeTask(std::unique_lock<std::mutex>& lock);
   void imageDone(unsigned generation);
 
   // Guarded by requestLock.
   std::deque<PreloadInfo*> requests;
   int workInFlight = 0;  // queued or being parsed
   int activeWorkers = 2;
+  std::deque<DecodeTask> decodeTasks;
+  std::condition_variable decodeProgress;
   // Guarded by resultLock.
   std::deque<PreloadJsonResourceInfo*> results;
   std::mutex requestLock;
