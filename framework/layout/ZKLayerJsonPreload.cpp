@@ -1,6 +1,7 @@
 #include "framework/layout/ZKLayerJsonPreload.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -94,11 +95,11 @@ void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
       std::unique_lock<std::mutex> lock(requestLock);
       // Tested under the same lock the producer appends with, so no request is missed.
       requestAvailable.wait(lock, [this, index] {
-        return index < activeWorkers && (!requests.empty() || !decodeTasks.empty());
+        return index < activeWorkers && (!requests.empty() || !sharedTasks.empty());
       });
       // Another worker's pictures come first: its record is waiting for them.
-      if (!decodeTasks.empty()) {
-        runDecodeTask(lock);
+      if (!sharedTasks.empty()) {
+        runSharedTask(lock);
         continue;
       }
       taken = requests.front();
@@ -108,7 +109,7 @@ void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
     PreloadJsonResourceInfo* record = nullptr;
     if (request->resource != nullptr) {
       record = request->resource;
-      parseSpineJson(*record);
+      loadSkeletons(*record);
       record->skeletonsLoaded = true;
       request.reset();  // the record keeps the request it answers
     } else {
@@ -128,41 +129,63 @@ void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
   }
 }
 
-struct ZKLayerJsonPreload::DecodeJob {
-  PreloadJsonResourceInfo* record;
+struct ZKLayerJsonPreload::SharedJob {
   size_t pending = 0;  // guarded by requestLock
 };
 
-void ZKLayerJsonPreload::decodeImages(PreloadJsonResourceInfo& record) {
-  record.decodedPremultiplyPNG = engine::Image::isPNGPremultipliedAlphaEnabled();
-  DecodeJob job{&record};
-  std::vector<std::string> wanted;
-  for (const std::string& image : record.images)
-    if (!engine::TextureCache::getInstance()->getTextureForKey(image)) wanted.push_back(image);
-  if (wanted.empty()) return;
+void ZKLayerJsonPreload::shareOut(std::vector<std::function<void()>> pieces) {
+  if (pieces.empty()) return;
+  SharedJob job;
   std::unique_lock<std::mutex> lock(requestLock);
-  for (std::string& image : wanted) decodeTasks.push_back(DecodeTask{&job, std::move(image)});
-  job.pending = wanted.size();
+  for (auto& piece : pieces) sharedTasks.push_back(SharedTask{&job, std::move(piece)});
+  job.pending = pieces.size();
   if (job.pending > 1) requestAvailable.notify_all();
   while (job.pending > 0) {
-    if (!decodeTasks.empty())
-      runDecodeTask(lock);
+    if (!sharedTasks.empty())
+      runSharedTask(lock);
     else
-      decodeProgress.wait(lock);
+      sharedProgress.wait(lock);
   }
 }
 
-void ZKLayerJsonPreload::runDecodeTask(std::unique_lock<std::mutex>& lock) {
-  DecodeTask task = std::move(decodeTasks.front());
-  decodeTasks.pop_front();
-  const bool premultiply = task.job->record->decodedPremultiplyPNG;
+void ZKLayerJsonPreload::runSharedTask(std::unique_lock<std::mutex>& lock) {
+  SharedTask task = std::move(sharedTasks.front());
+  sharedTasks.pop_front();
   lock.unlock();
-  const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(task.path);
-  engine::Image* image = full.empty() ? nullptr : engine::TextureCache::decodeFile(full, premultiply);
+  task.work();
+  task.work = nullptr;
   lock.lock();
-  // A file gone since the parse is left to the texture cache, which reports it.
-  if (!full.empty()) task.job->record->decoded[task.path] = image;
-  if (--task.job->pending == 0) decodeProgress.notify_all();
+  if (--task.job->pending == 0) sharedProgress.notify_all();
+}
+
+void ZKLayerJsonPreload::decodeImages(PreloadJsonResourceInfo& record) {
+  const bool premultiply = engine::Image::isPNGPremultipliedAlphaEnabled();
+  record.decodedPremultiplyPNG = premultiply;
+  std::vector<std::string> wanted;
+  for (const std::string& image : record.images)
+    if (!engine::TextureCache::getInstance()->getTextureForKey(image)) wanted.push_back(image);
+  // One slot per picture: each piece writes only its own. Null: failed, or left to the cache.
+  std::vector<engine::Image*> pictures(wanted.size(), nullptr);
+  std::vector<char> found(wanted.size(), 0);
+  std::vector<std::function<void()>> pieces;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    pieces.push_back([&, i, premultiply] {
+      const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(wanted[i]);
+      if (full.empty()) return;  // gone since the parse: the texture cache reports it
+      found[i] = 1;
+      pictures[i] = engine::TextureCache::decodeFile(full, premultiply);
+    });
+  }
+  shareOut(std::move(pieces));
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (found[i]) record.decoded[wanted[i]] = pictures[i];
+}
+
+void ZKLayerJsonPreload::loadSkeletons(PreloadJsonResourceInfo& record) {
+  std::vector<std::function<void()>> pieces;
+  for (const auto& [json, atlas] : record.skeletons)
+    pieces.push_back([&json = json, &atlas = atlas] { ZKSkeletonDataCache::getInstance()->addSkeletonData(json, atlas); });
+  shareOut(std::move(pieces));
 }
 
 void ZKLayerJsonPreload::parseJson(PreloadJsonResourceInfo& record) {

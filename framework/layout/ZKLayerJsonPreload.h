@@ -15,6 +15,7 @@
 // thread takes at most one record; records are handled one at a time.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,23 +79,28 @@ class ZKLayerJsonPreload : public engine::Ref {
   // step when the count was 0).
   void queue(std::unique_ptr<PreloadInfo> request);
   void parseJsonThreadRun(int index);
-  // Worker side: decodes the record's pictures, sharing them out among the active workers.
+  // Worker side: decodes the record's pictures, and loads its skeletons, sharing the pieces
+  // out among the active workers.
   void decodeImages(PreloadJsonResourceInfo& record);
-  struct DecodeJob;
-  struct DecodeTask {
-    DecodeJob* job;
-    std::string path;
+  void loadSkeletons(PreloadJsonResourceInfo& record);
+  // Runs every piece, on this worker and on any other active one free to help; returns when
+  // all have finished.
+  void shareOut(std::vector<std::function<void()>> pieces);
+  struct SharedJob;
+  struct SharedTask {
+    SharedJob* job;
+    std::function<void()> work;
   };
-  // Runs the first queued decode task; takes `lock` (on requestLock) held and returns it held.
-  void runDecodeTask(std::unique_lock<std::mutex>& lock);
+  // Runs the first queued piece; takes `lock` (on requestLock) held and returns it held.
+  void runSharedTask(std::unique_lock<std::mutex>& lock);
   void imageDone(unsigned generation);
 
   // Guarded by requestLock.
   std::deque<PreloadInfo*> requests;
   int workInFlight = 0;  // queued or being parsed
   int activeWorkers = 2;
-  std::deque<DecodeTask> decodeTasks;
-  std::condition_variable decodeProgress;
+  std::deque<SharedTask> sharedTasks;
+  std::condition_variable sharedProgress;
   // Guarded by resultLock.
   std::deque<PreloadJsonResourceInfo*> results;
   std::mutex requestLock;
