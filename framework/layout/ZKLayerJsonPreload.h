@@ -1,8 +1,9 @@
 #pragma once
 // ZKLayerJsonPreload: the one background loader of layouts and of the images, skeletons and
-// nested layouts they name. Two worker threads read and parse the files; the main thread
-// loads the textures (through the texture cache's background loader), hands skeletons back
-// to a worker for the cache, and calls the requester back. Every request posts
+// nested layouts they name. Two worker threads read and parse the files and decode the
+// pictures (a record's pictures and skeletons are shared out among the active workers); the
+// main thread uploads the textures (through the texture cache, one record at a time), hands
+// skeletons back to the workers for the cache, and calls the requester back. Every request posts
 // "AsyncPreloadStartNotification" when made and "AsyncPreloadCompleteNotification" once done,
 // right after its callback, both with the request's user data.
 //
