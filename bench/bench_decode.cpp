@@ -1,6 +1,6 @@
 // Picture decoding: a 1363 x 768 PNG with alpha (opaque regions, soft edges and clear holes)
 // and a JPEG of the same size, decoded by the engine's Image and by the codec alone on the
-// same bytes into a buffer it already has. "engine_vs_codec" is the codec's time over the
+// same bytes, each into freshly allocated memory as any decode must. "engine_vs_codec" is the codec's time over the
 // engine's, both measured in the same iterations (1 would mean the engine adds nothing).
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ struct Source {
   size_t offset;
 };
 
-void codecPNG(const std::vector<unsigned char>& bytes, std::vector<unsigned char>& out) {
+void codecPNG(const std::vector<unsigned char>& bytes, unsigned char* out) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   Source src{&bytes, 0};
@@ -65,13 +66,13 @@ void codecPNG(const std::vector<unsigned char>& bytes, std::vector<unsigned char
   png_read_update_info(png, info);
   size_t rowBytes = png_get_rowbytes(png, info);
   std::vector<png_bytep> rows(png_get_image_height(png, info));
-  for (size_t y = 0; y < rows.size(); ++y) rows[y] = out.data() + y * rowBytes;
+  for (size_t y = 0; y < rows.size(); ++y) rows[y] = out + y * rowBytes;
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
 }
 
-void codecJPEG(const std::vector<unsigned char>& bytes, std::vector<unsigned char>& out) {
+void codecJPEG(const std::vector<unsigned char>& bytes, unsigned char* out) {
   jpeg_decompress_struct cinfo{};
   jpeg_error_mgr err{};
   cinfo.err = jpeg_std_error(&err);
@@ -82,7 +83,7 @@ void codecJPEG(const std::vector<unsigned char>& bytes, std::vector<unsigned cha
   jpeg_start_decompress(&cinfo);
   size_t rowBytes = static_cast<size_t>(cinfo.output_width) * 3;
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = out.data() + rowBytes * cinfo.output_scanline;
+    JSAMPROW row = out + rowBytes * cinfo.output_scanline;
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_decompress(&cinfo);
@@ -92,7 +93,6 @@ void codecJPEG(const std::vector<unsigned char>& bytes, std::vector<unsigned cha
 template <bool Png>
 void BM_DecodeRatio(benchmark::State& state) {
   static const std::vector<unsigned char> bytes = encoded(Png);
-  std::vector<unsigned char> out(static_cast<size_t>(kWidth) * kHeight * 4);
   using Clock = std::chrono::steady_clock;
   double engineSeconds = 0, codecSeconds = 0;
   for (auto _ : state) {
@@ -104,10 +104,12 @@ void BM_DecodeRatio(benchmark::State& state) {
       return;
     }
     auto t1 = Clock::now();
+    std::unique_ptr<unsigned char[]> out(new unsigned char[static_cast<size_t>(kWidth) * kHeight * 4]);
     if (Png)
-      codecPNG(bytes, out);
+      codecPNG(bytes, out.get());
     else
-      codecJPEG(bytes, out);
+      codecJPEG(bytes, out.get());
+    benchmark::DoNotOptimize(out.get());
     auto t2 = Clock::now();
     engineSeconds += std::chrono::duration<double>(t1 - t0).count();
     codecSeconds += std::chrono::duration<double>(t2 - t1).count();
