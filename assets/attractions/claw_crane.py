@@ -9,30 +9,9 @@ CLAW_HOME_X = 915
 CLAW_Y = 330
 
 
-def claw_plist_value(v, indent):
-    pad = "\t" * indent
-    if isinstance(v, bool):
-        return pad + ("<true/>" if v else "<false/>")
-    if isinstance(v, int):
-        return pad + "<integer>%d</integer>" % v
-    if isinstance(v, float):
-        return pad + "<real>%s</real>" % repr(v)
-    if isinstance(v, str):
-        return pad + ("<string>%s</string>" % v if v else "<string></string>")
-    if isinstance(v, list):
-        return "\n".join([pad + "<array>"] + [claw_plist_value(x, indent + 1) for x in v] + [pad + "</array>"])
-    lines = [pad + "<dict>"]
-    for key, value in v.items():
-        lines.append(pad + "\t<key>%s</key>" % key)
-        lines.append(claw_plist_value(value, indent + 1))
-    return "\n".join(lines + [pad + "</dict>"])
-
-
 def claw_shapes(bodies):
     root = {"metadata": {"format": 1, "ptm_ratio": 32.0}, "bodies": bodies}
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
-            '<plist version="1.0">\n' + claw_plist_value(root, 0) + "\n</plist>\n")
+    return kit.plist(root)
 
 
 def claw_body(polygons, friction=0.6, density=1.0, restitution=0.05):

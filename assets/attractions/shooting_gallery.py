@@ -7,31 +7,6 @@ P006_DIR = "game/p006_target/"
 P006_SK = "game/skeleton/p006_target/"
 
 
-def p006_plist_value(v, indent):
-    pad = "\t" * indent
-    if isinstance(v, bool):
-        return pad + ("<true/>" if v else "<false/>")
-    if isinstance(v, int):
-        return pad + "<integer>%d</integer>" % v
-    if isinstance(v, float):
-        return pad + "<real>%s</real>" % repr(v)
-    if isinstance(v, str):
-        return pad + ("<string>%s</string>" % v if v else "<string></string>")
-    if isinstance(v, list):
-        return "\n".join([pad + "<array>"] + [p006_plist_value(x, indent + 1) for x in v] + [pad + "</array>"])
-    lines = [pad + "<dict>"]
-    for key, value in v.items():
-        lines.append(pad + "\t<key>%s</key>" % key)
-        lines.append(p006_plist_value(value, indent + 1))
-    return "\n".join(lines + [pad + "</dict>"])
-
-
-def p006_plist(root):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
-            '<plist version="1.0">\n' + p006_plist_value(root, 0) + "\n</plist>\n")
-
-
 # Pictures: targets are discs, the rest flat boxes.
 TARGET_RED = (230, 50, 50, 255)
 for name, size in (("target", 70), ("targets", 70), ("btarget", 60), ("mtarget", 50), ("ftarget", 56),
@@ -77,7 +52,7 @@ for f in ("can", "can2", "targethit"):
     write("particles/%s.plist" % f, PARTICLE.format(r=1, g=0.6, b=0.2))
 
 # Physics: the can is a circle of radius 28 px.
-write("game/box2d/p006target.plist", p006_plist({
+write("game/box2d/p006target.plist", kit.plist({
     "metadata": {"format": 1, "ptm_ratio": 32.0},
     "bodies": {"can": {"anchorpoint": "{ 0.5,0.5 }", "fixtures": [{
         "filter_categoryBits": 1, "filter_maskBits": 65535, "filter_groupIndex": 0, "friction": 0.5,
@@ -89,7 +64,7 @@ write("game/box2d/p006target.plist", p006_plist({
 P006_ROWS = {1: "1:1:0:4", 2: "0:0:0:4-6", 3: "0:0:0:5", 4: "6-9:0:0:3", 5: "4-7:0:0:4-5", 6: "2-4:0:0:2-3",
              7: "5-8:0:0:3", 8: "7-10:0:0:3", 9: "0:0:0:1", 10: "", 11: "6-9:0:0:4", 12: "8-12:0:0:5",
              13: "0:0:0:1"}
-write(P006_DIR + "p006Gm.plist", p006_plist(dict([("Target_TYPE", 13)] +
+write(P006_DIR + "p006Gm.plist", kit.plist(dict([("Target_TYPE", 13)] +
                                                  [(str(k), v) for k, v in sorted(P006_ROWS.items())])))
 
 

@@ -17,51 +17,25 @@
 #include "minigames/adventures/kart/EnemyCar.h"
 #include "minigames/adventures/kart/HeroCar.h"
 #include "minigames/adventures/kart/P012.h"
-#include "tests/game/loading/SceneSwitchFixture.h"
+#include "tests/minigames/MinigameFixture.h"
 #include "uikit/TQModalDialogEx.h"
 
 namespace kart_test {
 namespace {
 
-class KartRoadTest : public scene_test::SceneSwitchTest {
+class KartRoadTest : public minigame_test::SampleParkTest {
  protected:
+  KartRoadTest() : SampleParkTest("kart", 7) {}
+
   void SetUp() override {
-    SceneSwitchTest::SetUp();
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(PARK_SOURCE_DIR) + "/assets/"});
-    srand48(7);
-    ZKUtils::reseedRandomEngine(7);
-    registerStub(25, scene_test::Stub::withoutPreload());
+    SampleParkTest::SetUp();
+    registerHubStandIn();
   }
   void TearDown() override {
     setDrawing(true);
     if (HasFailure())
       for (const auto& line : logs.lines()) std::fprintf(stderr, "log: %s\n", line.message.c_str());
-    SceneSwitchTest::TearDown();
-  }
-  // The race's frames skip their drawing (the screenshots and the loading screen draw).
-  void setDrawing(bool on) {
-    engine::Director* director = engine::Director::getInstance();
-    if (!on && director->getRenderer()) {
-      renderer = director->getRenderer();
-      director->setRenderer(nullptr);
-    } else if (on && renderer) {
-      director->setRenderer(renderer);
-      renderer = nullptr;
-    }
-  }
-  P034* resultOver(engine::Node* scene) {
-    for (engine::Node* child : scene->getChildren())
-      if (auto* dialog = dynamic_cast<TQModalDialogEx*>(child)) return dynamic_cast<P034*>(dialog->getContentNode());
-    return nullptr;
-  }
-  void shot(const std::string& name) {
-    const bool drawing = renderer == nullptr;
-    setDrawing(true);
-    stepFrames(1);
-    const auto folder = std::filesystem::current_path() / "test-artifacts" / "kart";
-    std::filesystem::create_directories(folder);
-    if (engine::Image* image = engine::utils::captureNode(runningScene())) image->saveToFile((folder / name).string());
-    setDrawing(drawing);
+    SampleParkTest::TearDown();
   }
   static std::vector<int> ints(const engine::ValueMap& map, const std::string& key) {
     std::vector<int> out;
@@ -147,7 +121,6 @@ class KartRoadTest : public scene_test::SceneSwitchTest {
   }
 
   testing_support::LogCapture logs;
-  engine::Renderer* renderer = nullptr;  // set while frames skip drawing
 };
 
 TEST_F(KartRoadTest, TheFastestKartWinsWithThreeStars) {

@@ -16,25 +16,24 @@
 #include "framework/touch/ZKBase.h"
 #include "host/HostAction.h"
 #include "minigames/stalls/bubbles/P008.h"
-#include "tests/game/loading/SceneSwitchFixture.h"
+#include "tests/minigames/MinigameFixture.h"
 
 namespace bubbles_test {
 
-class BubblesTest : public scene_test::SceneSwitchTest {
+class BubblesTest : public minigame_test::SampleParkTest {
  protected:
+  BubblesTest() : SampleParkTest("bubbles", 7) {}
+
   void SetUp() override {
-    SceneSwitchTest::SetUp();
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(PARK_SOURCE_DIR) + "/assets/"});
+    SampleParkTest::SetUp();
     ZKBase::resetGlobalState();
-    srand48(7);
-    ZKUtils::reseedRandomEngine(7);
   }
   void TearDown() override {
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
     stepFrames(1);
     ZKSkeletonDataCache::getInstance()->removeAllSkeletonData();
     ZKBase::resetGlobalState();
-    SceneSwitchTest::TearDown();
+    SampleParkTest::TearDown();
   }
 
   // The stall as the only child of a new running scene, its entering handled.
@@ -59,10 +58,6 @@ class BubblesTest : public scene_test::SceneSwitchTest {
   // Blows until the stall counts `count` blowing frames (at most 400 frames).
   void blowTo(P008* stall, int count) {
     for (int i = 0; i < 400 && stall->getBlowFrames() < count; ++i) blow(1);
-  }
-
-  engine::Vec2 worldOf(engine::Node* node) const {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
   }
 
   // Past the introduction and into the first activity, listening again.

@@ -12,45 +12,33 @@
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "game/toolkit/tilemap/TiledMapHelper.h"
 #include "minigames/stalls/toy_train/P009.h"
-#include "tests/game/loading/SceneSwitchFixture.h"
+#include "tests/minigames/MinigameFixture.h"
 
 namespace train_test {
 
-class TrainTest : public scene_test::SceneSwitchTest {
+class TrainTest : public minigame_test::SampleParkTest {
  protected:
+  TrainTest() : SampleParkTest("toy_train", 7) {}
+
   void SetUp() override {
-    SceneSwitchTest::SetUp();
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(PARK_SOURCE_DIR) + "/assets/"});
-    srand48(7);
-    ZKUtils::reseedRandomEngine(7);
-    registerStub(25, scene_test::Stub::withoutPreload());  // the hub
+    SampleParkTest::SetUp();
+    registerHubStandIn();
   }
   void TearDown() override {
     setDrawing(true);
     P009::setForcedVariant(0);
-    SceneSwitchTest::TearDown();
+    SampleParkTest::TearDown();
     TiledMapHelper::destroy();
   }
 
   // The scene built and shown without the loading screen.
   P009* show(int variant) {
     P009::setForcedVariant(variant);
-    engine::Node* node = PLoader::getLoader(14)->getCreateSceneSelector()(nullptr);
-    auto* scene = dynamic_cast<P009*>(node);
-    EXPECT_NE(scene, nullptr);
-    if (!scene) return nullptr;
-    engine::Scene* holder = engine::Scene::create();
-    holder->addChild(scene);
-    engine::Director::getInstance()->replaceScene(holder);
-    stepFrames(2);
-    return scene;
+    return SampleParkTest::show<P009>(14);
   }
   // Steps until the intro voices have ended and the game has started.
   bool started(P009* train) { return stepUntil([&] { return train->isStarted(); }, 60 * 30); }
 
-  static engine::Vec2 worldOf(const engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-  }
   engine::Vec2 at(P009* train, const char* name) { return worldOf(train->sceneJson->getSubNode(name)); }
 
   // One frame of the scripted player; true when it touched something.
@@ -84,29 +72,6 @@ class TrainTest : public scene_test::SceneSwitchTest {
     }
     return train->getDelivered() >= deliveries;
   }
-
-  void setDrawing(bool on) {
-    engine::Director* director = engine::Director::getInstance();
-    if (!on && director->getRenderer()) {
-      _renderer = director->getRenderer();
-      director->setRenderer(nullptr);
-    } else if (on && _renderer) {
-      director->setRenderer(_renderer);
-      _renderer = nullptr;
-    }
-  }
-  void shot(const std::string& name) {
-    const bool drawing = _renderer == nullptr;
-    setDrawing(true);
-    stepFrames(1);
-    const std::filesystem::path folder = std::filesystem::current_path() / "test-artifacts" / "toy_train";
-    std::filesystem::create_directories(folder);
-    if (engine::Image* image = engine::utils::captureNode(runningScene())) image->saveToFile((folder / name).string());
-    setDrawing(drawing);
-  }
-
- private:
-  engine::Renderer* _renderer = nullptr;
 };
 
 }  // namespace train_test
