@@ -71,5 +71,48 @@ TEST_F(WildWaterTest, FewerPressesGiveFewerStars) {
   }
 }
 
+// The finish reads the bar as it stands, even while it is still filling: right after the splash
+// the boat is carried on to just short of the finish line, long before the bar's 4 s fill ends.
+TEST_F(WildWaterTest, FinishWhileTheBarFillsGivesTheStarsOfThatMoment) {
+  P015* scene = open(0);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(chooseBoat(scene, 1));
+  ASSERT_TRUE(crankToTop(scene));
+  ASSERT_TRUE(panelIn(scene));
+  const engine::Vec2 button = worldOf(scene->getSpeedUpButton());
+  for (int i = 0; i < 3; ++i) {
+    press(1, button);
+    stepFrames(1);
+    release(1, button);
+    stepFrames(5);
+  }
+  ASSERT_TRUE(stepUntil([&] { return scene->getState() == P015::kWater; }, 60 * 20));
+  ASSERT_GT(P015::levelForSpeed(scene->getMaxSpeed()), 90) << "a full fill would give three stars";
+
+  // The water runs to the flume's end; the boat and its wheels move together so the joints hold.
+  const auto& points = scene->getTrack()->getPoints();
+  const float finishX = points.back().x / P015::kPtm - 28.125f;
+  auto surfaceAt = [&](float x) {
+    for (const auto& p : points)
+      if (p.x / P015::kPtm >= x) return p.y / P015::kPtm;
+    return points.back().y / P015::kPtm;
+  };
+  const b2Vec2 from = scene->getBoatBody()->GetPosition();
+  const float toX = finishX - 4;
+  const b2Vec2 shift(toX - from.x, surfaceAt(toX) - surfaceAt(from.x));
+  ASSERT_GT(shift.x, 0) << "the splash came before the run to the finish";
+  for (b2Body* body = scene->getWorld()->GetBodyList(); body; body = body->GetNext())
+    if (body->GetType() == b2_dynamicBody) body->SetTransform(body->GetPosition() + shift, body->GetAngle());
+
+  ASSERT_TRUE(stepUntil([&] { return scene->getState() == P015::kFinished; }, 120));
+  const float atFinish = scene->getBar()->getPercentage();
+  EXPECT_GT(scene->getBar()->getNumberOfRunningActions(), 0) << "the bar was still filling at the finish";
+  EXPECT_LE(atFinish, 50);
+  P034* result = nullptr;
+  ASSERT_TRUE(stepUntil([&] { return (result = resultOver(scene)) != nullptr; }, 600));
+  EXPECT_EQ(result->getStars(), 1) << "bar " << atFinish << " at the finish, max " << scene->getMaxSpeed();
+  EXPECT_GT(scene->getBar()->getPercentage(), atFinish) << "the bar fills on past the finish";
+}
+
 }  // namespace
 }  // namespace wild_water_test
