@@ -20,6 +20,7 @@ bool sameGroup(int a, int b) {
 TEST_F(WildWaterTest, RideToThreeStarsAndBackToTheHub) {
   P015* scene = open(3);
   ASSERT_NE(scene, nullptr);
+  setDrawing(false);  // screenshots draw their own frame
   ASSERT_EQ(scene->getModelNoList().size(), 2u);
   EXPECT_EQ(scene->getModelNoList()[0], 3) << "the visitor served rides first";
   EXPECT_FALSE(sameGroup(3, scene->getModelNoList()[1])) << "the partner is of the other group";
@@ -60,6 +61,7 @@ TEST_F(WildWaterTest, FewerPressesGiveFewerStars) {
   for (const auto& c : cases) {
     P015* scene = open(0);
     ASSERT_NE(scene, nullptr);
+    setDrawing(false);
     ASSERT_TRUE(chooseBoat(scene, 1));
     ASSERT_TRUE(crankToTop(scene));
     P034* result = launchAndRide(scene, c.presses);
@@ -76,6 +78,7 @@ TEST_F(WildWaterTest, FewerPressesGiveFewerStars) {
 TEST_F(WildWaterTest, FinishWhileTheBarFillsGivesTheStarsOfThatMoment) {
   P015* scene = open(0);
   ASSERT_NE(scene, nullptr);
+  setDrawing(false);
   ASSERT_TRUE(chooseBoat(scene, 1));
   ASSERT_TRUE(crankToTop(scene));
   ASSERT_TRUE(panelIn(scene));
