@@ -100,6 +100,7 @@ class P014 : public PBase {
   bool isBarRunning() const { return barRunning; }
   float getBarPercentage() const { return barPercentage; }
   int getJumpFrames() const { return jumpN; }
+  int getCannonFlag() const { return cannonFlag; }
   ZKSkeletonAnimation* getRunner() const { return runner; }
   ZKLayer* getStake() const { return stake; }
   ZKSprite* getStepSprite(int index) const;
