@@ -187,6 +187,41 @@ def labelled_disc(name, size, colour, word, ink=(255, 255, 255, 255)):
     write("button/%s.png" % name, png(size, size, pixel))
 
 
+# The labels several attractions draw into their pictures: a 3 x 5 pixel font, as large as fits.
+# Its own name, so that the buttons' font above stays as it is.
+SMALL_GLYPHS = {
+    "0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
+    "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001010010010",
+    "8": "111101111101111", "9": "111101111001111", "A": "010101111101101", "B": "110101110101110",
+    "C": "011100100100011", "E": "111100110100111", "F": "111100110100100", "G": "011100101101011",
+    "I": "111010010010111", "M": "101111111101101", "O": "010101101101010", "R": "110101110101101",
+    "S": "011100010001110", "T": "111010010010010", "V": "101101101101010", "P": "110101110100100",
+    "!": "010010010000010", "H": "101101111101101", "U": "101101101101111", "N": "110101101101101",
+}
+
+
+def labelled(name, width, height, colour, text, ink=(255, 255, 255, 255), round_=False):
+    """A flat picture with `text` in the pixel font, centred, as large as fits."""
+    cell = max(1, min((width - 8) // (4 * len(text)), (height - 8) // 6))
+    tw, th = 4 * len(text) * cell - cell, 5 * cell
+    ox, oy = (width - tw) // 2, (height - th) // 2
+    cx, cy, r = (width - 1) / 2, (height - 1) / 2, min(width, height) / 2
+
+    def pixel(x, y):
+        if round_ and ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 > r:
+            return (0, 0, 0, 0)
+        gx, gy = (x - ox) // cell if x >= ox else -1, (y - oy) // cell if y >= oy else -1
+        if 0 <= gy < 5 and 0 <= gx < 4 * len(text) and gx % 4 < 3:
+            glyph = SMALL_GLYPHS.get(text[gx // 4])
+            if glyph and glyph[gy * 3 + gx % 4] == "1":
+                return ink
+        if not round_ and (x < 2 or y < 2 or x >= width - 2 or y >= height - 2):
+            return (40, 40, 40, 255)
+        return colour
+
+    write(name, png(width, height, pixel))
+
+
 for name, colour in (("uiButton014", (40, 200, 200, 255)), ("uiButton015", (40, 120, 220, 255)),
                      ("uiButton016", (120, 120, 120, 255)), ("next", (60, 200, 120, 255))):
     picture("button/%s.png" % name, 74, 74, colour, round_=True)
@@ -788,15 +823,18 @@ ATTRACTION_SOUND_KEYS = []
 picture("game/p000_general/hand03.png", 60, 80, (255, 220, 190, 255))
 picture("game/p000_general/arrowBend.png", 90, 90, (250, 200, 0, 255), round_=True)
 
-# The visitors seen side on, standing ("side") or seated ("sidesit"), feet at the origin, are
-# shared by several attractions: each names the animations its scenes play, and every file is
+# The visitors seen side on, standing ("side") or seated ("sidesit"), feet at the origin, and
+# from above as drivers ("top") are shared by several attractions: each names the animations its scenes play, and every file is
 # written once, after the generators, with all of them.
-VISITOR_KINDS = {"side": (200, 340), "sidesit": (200, 260)}
+VISITOR_KINDS = {"side": (200, 340), "sidesit": (200, 260), "top": (90, 90)}
 VISITOR_ANIMATIONS = {kind: {} for kind in VISITOR_KINDS}
+VISITOR_CLICK_BOX = set()  # kinds that carry a "clickBox" bounding box over the whole figure
 
 
-def visitor_animations(kind, animations):
+def visitor_animations(kind, animations, click_box=False):
     VISITOR_ANIMATIONS[kind].update(animations)
+    if click_box:
+        VISITOR_CLICK_BOX.add(kind)
 
 attractions = os.path.join(HERE, "attractions")
 for name in sorted(os.listdir(attractions)) if os.path.isdir(attractions) else ():
@@ -807,8 +845,9 @@ for name in sorted(os.listdir(attractions)) if os.path.isdir(attractions) else (
 for kind, (width, height) in VISITOR_KINDS.items():
     if VISITOR_ANIMATIONS[kind]:
         for model, colour in zip(MODELS, MODEL_COLOURS):
+            boxes = {"clickBox": whole(width, height, 0)} if kind in VISITOR_CLICK_BOX else None
             spine("game/skeleton/npc/%s/%s%s" % (model, model, kind), width, height, colour,
-                  dict(sorted(VISITOR_ANIMATIONS[kind].items())), origin="feet", skins=["Empty"])
+                  dict(sorted(VISITOR_ANIMATIONS[kind].items())), origin="feet", boxes=boxes, skins=["Empty"])
 
 # --- sounds ------------------------------------------------------------------------------------
 # Every file the sound table names for the keys of these groups (and the few single keys the

@@ -5,6 +5,7 @@
 // generation). Runs on a headless GL view so sprites get their textures.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -180,8 +181,63 @@ void BM_LayoutBuild(benchmark::State& state) {
   state.counters["nodes"] = layout->getSubNodeCount();
 }
 
+// Within each iteration, in turn: the raw JSON parse alone; the parse with the layout
+// description read from it; the node tree built from a description kept aside. Counters are
+// each step's time over the raw parse's: "describe" and "build" (and "total", their sum with
+// the parse, as ZKLayerJson::create spends it).
+template <bool Newer>
+void BM_LayoutRatio(benchmark::State& state) {
+  world();
+  std::string text = Newer ? newer() : older();
+  LayoutJson::DocumentPtr kept(LayoutJson::readJsonFromData(text.data(), text.size(), "bench"));
+  LayoutDocument2x newerDescription;
+  LayoutDocument1x olderDescription;
+  RefPtr<ZKLayerJson> layout = ZKLayerJson::create(Newer ? "v2.json" : "v1.json");
+  if (!layout || (Newer ? !newerDescription.read(*kept, "bench") : !olderDescription.read(*kept, "bench"))) {
+    state.SkipWithError("layout failed");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double parse = 0, describe = 0, build = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    {
+      LayoutJson::DocumentPtr doc(LayoutJson::readJsonFromData(text.data(), text.size(), "bench"));
+      benchmark::DoNotOptimize(doc.get());
+    }
+    auto t1 = Clock::now();
+    {
+      LayoutJson::DocumentPtr doc(LayoutJson::readJsonFromData(text.data(), text.size(), "bench"));
+      if constexpr (Newer) {
+        LayoutDocument2x description;
+        benchmark::DoNotOptimize(description.read(*doc, "bench"));
+      } else {
+        LayoutDocument1x description;
+        benchmark::DoNotOptimize(description.read(*doc, "bench"));
+      }
+    }
+    auto t2 = Clock::now();
+    layout->removeAllChildrenWithCleanup(true);
+    AutoreleasePool::getInstance().clear();
+    auto t3 = Clock::now();
+    if constexpr (Newer)
+      benchmark::DoNotOptimize(static_cast<ZKLayerJson2x*>(layout.get())->initFromDocument(newerDescription, "bench"));
+    else
+      benchmark::DoNotOptimize(static_cast<ZKLayerJson1x*>(layout.get())->initFromDocument(olderDescription, "bench"));
+    auto t4 = Clock::now();
+    parse += std::chrono::duration<double>(t1 - t0).count();
+    describe += std::chrono::duration<double>(t2 - t1).count() - std::chrono::duration<double>(t1 - t0).count();
+    build += std::chrono::duration<double>(t4 - t3).count();
+  }
+  state.counters["describe"] = describe / parse;
+  state.counters["build"] = build / parse;
+  state.counters["total"] = (parse + describe + build) / parse;
+}
+
 }  // namespace
 
+BENCHMARK(BM_LayoutRatio<true>)->Name("LayoutRatio/newer")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutRatio<false>)->Name("LayoutRatio/older")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutParse<true>)->Name("LayoutParse/newer")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutParse<false>)->Name("LayoutParse/older")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutBuild<true>)->Name("LayoutBuild/newer")->Unit(benchmark::kMicrosecond);

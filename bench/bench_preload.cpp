@@ -6,6 +6,7 @@
 // a second worker can take a share.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -188,8 +189,39 @@ void BM_PreloadSeparate(benchmark::State& state) {
   if (!ZKSkeletonDataCache::getInstance()->getSkeletonData("k4.json")) state.SkipWithError("skeleton not loaded");
 }
 
+// One worker and two in turn within each iteration: "speedup" is the one-worker time over the
+// two-worker time, for the layout naming everything and for the separate requests.
+void BM_PreloadWorkersRatio(benchmark::State& state) {
+  World& w = world();
+  ZKLayerJsonPreload* preload = ZKLayerJsonPreload::getInstance();
+  const bool separate = state.range(0) != 0;
+  using Clock = std::chrono::steady_clock;
+  double seconds[2] = {0, 0};
+  for (auto _ : state) {
+    for (int workers = 1; workers <= 2; ++workers) {
+      w.empty();
+      preload->setActiveWorkers(workers);
+      auto start = Clock::now();
+      int pending = separate ? 1 + kSkeletons : 1;
+      preload->asyncPreload(separate ? "pictures.json" : "layout.json", nullptr,
+                            [&](const std::string&, void*) { --pending; });
+      for (int s = 0; separate && s < kSkeletons; ++s) {
+        std::string k = "k" + std::to_string(s);
+        ZKSkeletonDataCache::getInstance()->addSkeletonDataAsync(
+            k + ".json", k + ".atlas", nullptr, [&](const std::string&, const std::string&, void*) { --pending; });
+      }
+      run(pending);
+      seconds[workers - 1] += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+  }
+  state.counters["speedup"] = seconds[0] / seconds[1];
+  state.counters["one_ms"] = seconds[0] * 1000 / static_cast<double>(state.iterations());
+  state.counters["two_ms"] = seconds[1] * 1000 / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_PreloadWorkersRatio)->Name("PreloadWorkersRatio/separate")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreloadLayout)->Name("PreloadLayout/workers")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreloadSeparate)
     ->Name("PreloadSeparate/workers")

@@ -4,6 +4,7 @@
 // counter is the part of a 16.7 ms frame one iteration takes ("120m" is 12%).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -150,6 +151,63 @@ void BM_SkeletonFrame7(benchmark::State& state) {
   frameShare(state);
 }
 BENCHMARK(BM_SkeletonFrame7)->Unit(benchmark::kMicrosecond);
+
+// The pose of the same 7 skeletons (as BM_SkeletonFrame7) against a plain loop of 2x3 matrix
+// products, timed in turn within each iteration: "pose_share" is bone-frames per second over
+// matrix products per second.
+void BM_SkeletonPoseRatio(benchmark::State& state) {
+  auto atlas = Atlas::createFromText(atlasText(), "");
+  SkeletonJson reader(atlas.get());
+  auto data = reader.readSkeletonData(sharedJson());
+  if (!data) {
+    state.SkipWithError(reader.getError().c_str());
+    return;
+  }
+  AnimationStateData mixes(*data);
+  mixes.setDefaultMix(0.2f);
+  std::vector<std::unique_ptr<Skeleton>> skeletons;
+  std::vector<std::unique_ptr<AnimationState>> states;
+  for (int i = 0; i < kSkeletons; ++i) {
+    skeletons.push_back(std::make_unique<Skeleton>(*data));
+    states.push_back(std::make_unique<AnimationState>(mixes));
+    states.back()->setAnimation(0, data->getAnimations()[static_cast<size_t>(i)].get(), true);
+  }
+  struct Affine {
+    float a, b, c, d, x, y;
+  };
+  std::vector<Affine> chain(kBones, Affine{0.99f, 0.01f, -0.01f, 0.99f, 1.5f, 0.5f});
+  constexpr int kProducts = 20000;
+  using Clock = std::chrono::steady_clock;
+  double poseSeconds = 0, matrixSeconds = 0;
+  long boneFrames = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kSkeletons; ++i) {
+      auto index = static_cast<size_t>(i);
+      if (++frame % 60 == 0) states[index]->setAnimation(0, data->getAnimations()[static_cast<size_t>(frame / 60 % kAnimations)].get(), true);
+      states[index]->update(static_cast<float>(kFrameSeconds));
+      states[index]->apply(*skeletons[index]);
+      skeletons[index]->updateWorldTransform();
+    }
+    benchmark::DoNotOptimize(skeletons.back()->getBones().back()->worldX);
+    auto t1 = Clock::now();
+    Affine m{1, 0, 0, 1, 0, 0};
+    for (int r = 0; r < kProducts / kBones; ++r) {
+      for (const Affine& p : chain)
+        m = Affine{p.a * m.a + p.b * m.c, p.a * m.b + p.b * m.d, p.c * m.a + p.d * m.c, p.c * m.b + p.d * m.d,
+                   p.a * m.x + p.b * m.y + p.x, p.c * m.x + p.d * m.y + p.y};
+      benchmark::DoNotOptimize(m);
+    }
+    auto t2 = Clock::now();
+    poseSeconds += std::chrono::duration<double>(t1 - t0).count();
+    matrixSeconds += std::chrono::duration<double>(t2 - t1).count();
+    boneFrames += kBones * kSkeletons;
+  }
+  double products = static_cast<double>(kProducts) * static_cast<double>(state.iterations());
+  state.counters["pose_share"] = (static_cast<double>(boneFrames) / poseSeconds) / (products / matrixSeconds);
+}
+BENCHMARK(BM_SkeletonPoseRatio)->Unit(benchmark::kMicrosecond);
 
 // The same 7 skeletons as nodes, updated, visited and rendered (software GL, 1024 x 768) each
 // frame; glFinish makes the drawing part of the time.

@@ -43,6 +43,10 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       options.headless = true;
       continue;
     }
+    if (arg == "--paint") {
+      options.paint = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       options.help = true;
       continue;
@@ -78,7 +82,7 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
 
 std::string DesktopOptions::usage() {
   return "usage: park [--store NAME] [--data DIR] [--assets DIR] [--size WxH]\n"
-         "            [--headless] [--frames N] [--screenshot FILE] [--script FILE]\n"
+         "            [--headless] [--frames N] [--screenshot FILE] [--script FILE] [--paint]\n"
          "  --store NAME       store name the host answers (default Google)\n"
          "  --data DIR         the host's data folder (default ~/.local/share/park)\n"
          "  --assets DIR       asset folder (default: the bundled sample park)\n"
@@ -89,6 +93,7 @@ std::string DesktopOptions::usage() {
          "  --screenshot FILE  write a PNG of the last frame at the end (a headless run\n"
          "                     without a script: DATA/headless.png)\n"
          "  --script FILE      run a touch script (see desktop/README.md)\n"
+         "  --paint            the paint test with the scene test menu instead of the game\n"
          "  in a window: mouse = finger (Ctrl adds a mirrored second one), Escape = back,\n"
          "  F1 = the menu key (the game answers it by quitting), hold M = loud microphone\n";
 }

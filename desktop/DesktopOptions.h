@@ -9,6 +9,7 @@
 //                     length, or 60 without a script)
 //   --screenshot FILE a PNG of the last frame when the run ends
 //   --script FILE     a touch script (see TouchScript.h)
+//   --paint           the paint test (canvas, pens and the scene test menu) instead of the game
 //   --help
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct DesktopOptions {
   std::string screenshot;
   std::string script;
   bool help = false;
+  bool paint = false;
 
   // `args` without the program name. Nullopt with a one-line reason in `error` for an unknown
   // option, a missing value or a bad number or size.

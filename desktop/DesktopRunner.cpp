@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "desktop/ApplicationFactory.h"
+#include "desktop/PaintTestApplication.h"
 #include "desktop/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlAudioOutput.h"
@@ -69,7 +70,8 @@ int DesktopRunner::run() {
   if (!_host->prepareFolders()) return 1;
 
   // The view comes before the clock's choice: without a display the run goes on headless.
-  std::unique_ptr<Application> app = makeApplication(_options.assetsFolder);
+  std::unique_ptr<Application> app =
+      _options.paint ? std::make_unique<PaintTestApplication>() : makeApplication(_options.assetsFolder);
   app->initGLContextAttrs();
   _view = createView();
   if (!_view) return 1;

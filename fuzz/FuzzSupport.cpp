@@ -16,20 +16,26 @@
 
 namespace fuzz_support {
 
-const std::string& folder() {
-  static const std::string path = [] {
+namespace {
+// The process's folder, removed with it whatever the target did inside.
+struct Folder {
+  std::string path;
+  Folder() {
     char pattern[] = "/tmp/park-fuzz-XXXXXX";
     const char* made = ::mkdtemp(pattern);
-    std::string p = made ? std::string(made) + "/" : std::string("/tmp/");
-    engine::FileUtils::getInstance()->setWritablePath(p);
-    // The folder goes with the process, whatever the target did in it.
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(folder(), ec);
-    });
-    return p;
-  }();
-  return path;
+    path = made ? std::string(made) + "/" : std::string("/tmp/");
+    engine::FileUtils::getInstance()->setWritablePath(path);
+  }
+  ~Folder() {
+    std::error_code ec;
+    if (path != "/tmp/") std::filesystem::remove_all(path, ec);
+  }
+};
+}  // namespace
+
+const std::string& folder() {
+  static const Folder made;
+  return made.path;
 }
 
 void ensureDirector() {

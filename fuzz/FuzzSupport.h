@@ -17,6 +17,12 @@ void stepFrames(int frames);
 const std::string& folder();
 // Writes the input to `name` in folder() and returns the full path.
 std::string writeInput(const uint8_t* data, size_t size, const std::string& name);
+// Runs one frame when it goes out of scope, so whatever an input left autoreleased is freed
+// before the next one (and before the process ends, where the leak checker would see it).
+struct FrameAtEnd {
+  FrameAtEnd() { ensureDirector(); }
+  ~FrameAtEnd() { stepFrames(1); }
+};
 inline std::string_view text(const uint8_t* data, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(data), size);
 }

@@ -11,7 +11,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_support::ensureDirector();
+  fuzz_support::FrameAtEnd frame;
   if (auto* config = engine::BMFontConfiguration::createWithString(std::string(fuzz_support::text(data, size)),
                                                                    FUZZ_ASSETS "/nodes2/fuzz.fnt")) {
     config->getKerning('A', 'V');

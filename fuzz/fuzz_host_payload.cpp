@@ -10,7 +10,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_support::ensureDirector();
+  fuzz_support::FrameAtEnd frame;
   static const bool installed = (ZKUtils::installHostBridge(), true);
   (void)installed;
   if (size < 2) return 0;

@@ -10,7 +10,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_support::ensureDirector();
+  fuzz_support::FrameAtEnd frame;
   engine::RefPtr<engine::Image> image(new engine::Image());
   image->release();
   if (!image->initWithImageData(data, size)) return 0;

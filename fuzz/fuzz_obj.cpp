@@ -11,7 +11,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_support::ensureDirector();
+  fuzz_support::FrameAtEnd frame;
   const std::string path = fuzz_support::writeInput(data, size, "model.obj");
   std::vector<engine::Mesh*> meshes;
   engine::Mesh::loadObj(path, &meshes);  // autoreleased

@@ -10,7 +10,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_support::ensureDirector();
+  fuzz_support::FrameAtEnd frame;
   const std::string path = fuzz_support::writeInput(data, size, "particle.plist");
   engine::ParticleSystemQuad* system = engine::ParticleSystemQuad::create(path);
   if (!system) return 0;

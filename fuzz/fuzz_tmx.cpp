@@ -12,7 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_support::ensureDirector();
+  fuzz_support::FrameAtEnd frame;
   const std::string xml(fuzz_support::text(data, size));
   engine::TMXMapInfo::createWithXML(xml, FUZZ_ASSETS "/nodes2/");  // autoreleased
   engine::TMXTiledMap* map = engine::TMXTiledMap::createWithXML(xml, FUZZ_ASSETS "/nodes2/");

@@ -9,39 +9,6 @@ import math
 
 FERRIS = "game/p004_ferris/"
 
-# --- a 3 x 5 pixel font for the labels drawn into pictures -----------------------------------------
-GLYPHS = {
-    "0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
-    "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001010010010",
-    "8": "111101111101111", "9": "111101111001111", "A": "010101111101101", "B": "110101110101110",
-    "C": "011100100100011", "E": "111100110100111", "F": "111100110100100", "G": "011100101101011",
-    "I": "111010010010111", "M": "101111111101101", "O": "010101101101010", "R": "110101110101101",
-    "S": "011100010001110", "T": "111010010010010", "V": "101101101101010", "P": "110101110100100",
-    "!": "010010010000010", "H": "101101111101101", "U": "101101101101111", "N": "110101101101101",
-}
-
-
-def labelled(name, width, height, colour, text, ink=(255, 255, 255, 255), round_=False):
-    """A flat picture with `text` in the pixel font, centred, as large as fits."""
-    cell = max(1, min((width - 8) // (4 * len(text)), (height - 8) // 6))
-    tw, th = 4 * len(text) * cell - cell, 5 * cell
-    ox, oy = (width - tw) // 2, (height - th) // 2
-    cx, cy, r = (width - 1) / 2, (height - 1) / 2, min(width, height) / 2
-
-    def pixel(x, y):
-        if round_ and ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 > r:
-            return (0, 0, 0, 0)
-        gx, gy = (x - ox) // cell if x >= ox else -1, (y - oy) // cell if y >= oy else -1
-        if 0 <= gy < 5 and 0 <= gx < 4 * len(text) and gx % 4 < 3:
-            glyph = GLYPHS.get(text[gx // 4])
-            if glyph and glyph[gy * 3 + gx % 4] == "1":
-                return ink
-        if not round_ and (x < 2 or y < 2 or x >= width - 2 or y >= height - 2):
-            return (40, 40, 40, 255)
-        return colour
-
-    write(name, png(width, height, pixel))
-
 
 def turn(node_, rotation):
     node_.update({"RotationSkewX": rotation, "RotationSkewY": rotation})

@@ -76,9 +76,7 @@ picture(ROLLER + "clock.png", 130, 130, (255, 250, 235, 255), round_=True)
 picture(ROLLER + "pointer.png", 8, 56, (220, 40, 40, 255), (220, 40, 40, 255))
 labelled(ROLLER + "airplane.png", 120, 50, (240, 240, 250, 255), "PLANE", (60, 60, 90, 255))
 labelled(ROLLER + "ok.png", 150, 80, (80, 200, 90, 255), "OK")
-# The touch hint the cleaning machine shares: hold (1) and let go (2).
-labelled("game/p007_clean/hint1.png", 160, 80, (250, 200, 40, 255), "HOLD", (60, 40, 20, 255))
-labelled("game/p007_clean/hint2.png", 160, 80, (120, 200, 250, 255), "GO", (60, 40, 20, 255))
+# The touch hint "game/p007_clean/hint1.png" and "hint2.png" is the cleaning machine's.
 spine("game/skeleton/p002_npcside/qizhao", 60, 40, (250, 60, 60, 255),
       {"animation1": bob(0.3, 6), "animation2": bob(0.4, 3)})
 for name, colour in (("Spark", (1, 0.8, 0.2)), ("rollerspeedup", (1, 1, 1)), ("rollerfire", (1, 0.3, 0.5))):

@@ -18,13 +18,17 @@ std::unordered_map<std::string, FontAtlas*>& FontAtlasCache::atlases() {
 }
 
 FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig& config) {
-  std::string full = FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
+  // An absolute name makes the same key whether or not the file is there: a cached atlas needs
+  // no look-up.
+  const bool absolute = FileUtils::isAbsolutePath(config.fontFilePath);
+  std::string full = absolute ? std::string() : FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
   int size = static_cast<int>(std::lround(config.fontSize));
-  std::string key = formatString("ttf|%s|%d|%d", full.empty() ? config.fontFilePath.c_str() : full.c_str(), size,
-                                 config.outlineSize > 0 ? config.outlineSize : 0);
+  std::string key = "ttf|" + (full.empty() ? config.fontFilePath : full) + "|" + std::to_string(size) + "|" +
+                    std::to_string(config.outlineSize > 0 ? config.outlineSize : 0);
   auto& map = atlases();
   auto it = map.find(key);
   if (it != map.end()) return it->second;
+  if (absolute) full = FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
   FontFreeType* font = FontFreeType::create(full.empty() ? config.fontFilePath : full, float(size), config.outlineSize);
   if (!font) return nullptr;
   FontAtlas* atlas = FontAtlas::createWithTTF(font);

@@ -126,9 +126,8 @@ std::string FontFreeType::systemFontPath(const std::string& fontName) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(fontName);
     if (!full.empty()) return full;
   }
-  if (fileExists(kCjkFace)) return kCjkFace;
-  if (fileExists(kLatinFace)) return kLatinFace;
-  return "";
+  const std::vector<std::string>& fallbacks = fallbackFontPaths();
+  return fallbacks.empty() ? std::string() : fallbacks.front();
 }
 
 const std::vector<std::string>& FontFreeType::fallbackFontPaths() {

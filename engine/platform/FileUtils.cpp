@@ -369,13 +369,22 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
   auto it = _fullPathCache.find(filename);
   if (it != _fullPathCache.end()) return it->second;
   std::string full = resolveLocked(filename);
-  if (!full.empty()) _fullPathCache.emplace(filename, full);
+  _fullPathCache.emplace(filename, full);
   return full;
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
 bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+bool FileUtils::forgetMissesAfter(bool written) const {
+  if (!written) return false;
+  // The new file may bear a name remembered as missing.
+  std::lock_guard<std::mutex> lock(_mutex);
+  for (auto it = _fullPathCache.begin(); it != _fullPathCache.end();)
+    it = it->second.empty() ? _fullPathCache.erase(it) : std::next(it);
+  return true;
+}
 
 void FileUtils::purgeCachedEntries() {
   std::lock_guard<std::mutex> lock(_mutex);
@@ -477,11 +486,11 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
 // --- Writing ---
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
-  return writeWholeFile("writeStringToFile", data.data(), data.size(), fullPath);
+  return forgetMissesAfter(writeWholeFile("writeStringToFile", data.data(), data.size(), fullPath));
 }
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
-  return writeWholeFile("writeDataToFile", data.data(), data.size(), fullPath);
+  return forgetMissesAfter(writeWholeFile("writeDataToFile", data.data(), data.size(), fullPath));
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {
@@ -496,7 +505,7 @@ bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& full
   writeMap(plist, map);
   StringWriter writer;
   doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-  return writeWholeFile("writeValueMapToFile", writer.out.data(), writer.out.size(), fullPath);
+  return forgetMissesAfter(writeWholeFile("writeValueMapToFile", writer.out.data(), writer.out.size(), fullPath));
 }
 
 // --- Folders and files ---

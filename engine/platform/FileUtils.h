@@ -2,7 +2,8 @@
 // Finds, reads and writes the game's files. Relative names are looked up in an
 // ordered list of search folders (the first folder holding the file wins); relative
 // search folders hang off the resource root, and the root itself is always searched
-// last. Successful look-ups are cached. XML property lists become ValueMap/ValueVector.
+// last. Look-ups are cached, failed ones too: a file made after a failed look-up of its name
+// by other means than these calls is found once the cache is purged. XML property lists become ValueMap/ValueVector.
 //
 // Thread-safe: every call may be made from any thread (worker threads read files
 // while the main thread changes search paths). Failures answer "", false, -1 or an
@@ -96,11 +97,14 @@ class FileUtils {
   FileUtils();
   std::vector<std::string> resolvedSearchPathsLocked() const;
   std::string resolveLocked(const std::string& path) const;
+  // Returns `written`; after a write, drops the remembered misses.
+  bool forgetMissesAfter(bool written) const;
 
   mutable std::mutex _mutex;
   std::vector<std::string> _searchPaths;  // as given (each ending with "/")
   std::string _resourceRoot;              // "" or ending with "/"
   mutable std::string _writablePath;      // "" until first asked or set
+  // Name to full path; "" for a name no folder holds.
   mutable std::unordered_map<std::string, std::string> _fullPathCache;
 };
 

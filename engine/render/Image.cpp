@@ -4,6 +4,9 @@
 #include <jpeglib.h>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -67,6 +70,43 @@ void jpegOnError(j_common_ptr cinfo) {
   longjmp(err->jump, 1);
 }
 void jpegOnMessage(j_common_ptr) {}
+
+// (c * a + 127) / 255 without the division: the same value for every c and a.
+inline unsigned char scaleByAlpha(unsigned c, unsigned a) {
+  unsigned t = c * a + 128;
+  return static_cast<unsigned char>((t + (t >> 8)) >> 8);
+}
+
+// Each colour channel of RGBA pixels times its alpha. Runs of opaque pixels are left alone.
+void premultiplyPixels(unsigned char* p, size_t pixels) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i half = _mm_set1_epi16(128);
+  for (; i + 4 <= pixels; i += 4) {
+    unsigned char* q = p + i * 4;
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, opaque), opaque)) & 0x8888) == 0x8888) continue;
+    // The factor of each byte: its pixel's alpha for colours, 255 for the alpha itself.
+    __m128i a = _mm_srli_epi32(v, 24);
+    __m128i m = _mm_or_si128(_mm_or_si128(a, _mm_slli_epi32(a, 8)), _mm_or_si128(_mm_slli_epi32(a, 16), opaque));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(m, zero)), half);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(m, zero)), half);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < pixels; ++i) {
+    unsigned char* q = p + i * 4;
+    unsigned a = q[3];
+    if (a == 255) continue;
+    q[0] = scaleByAlpha(q[0], a);
+    q[1] = scaleByAlpha(q[1], a);
+    q[2] = scaleByAlpha(q[2], a);
+  }
+}
 }  // namespace
 
 void Image::setPNGPremultipliedAlphaEnabled(bool enabled) { gPremultiplyPNG = enabled; }
@@ -168,10 +208,7 @@ bool Image::decodePNG(const unsigned char* data, size_t length, bool premultiply
   _grayscale = colorType == PNG_COLOR_TYPE_GRAY && !_hasAlpha;
   _fileType = Format::PNG;
   if (_hasAlpha && premultiply) {
-    for (size_t i = 0; i + 3 < _data.size(); i += 4) {
-      unsigned a = _data[i + 3];
-      for (int c = 0; c < 3; ++c) _data[i + c] = static_cast<unsigned char>((_data[i + c] * a + 127) / 255);
-    }
+    premultiplyPixels(_data.data(), _data.size() / 4);
     _premultiplied = true;
   }
   return true;

@@ -107,7 +107,9 @@ void Renderer::clean() {
   _queues[0].clear();
   _groupStack.assign(1, 0);
   _batch.clear();
+  _batches.clear();
   _filledVerts = _filledIndices = 0;
+  _batchFirstVertex = _batchFirstIndex = 0;
 }
 
 void Renderer::processQueue(int id) {
@@ -153,9 +155,15 @@ void Renderer::appendTriangles(TrianglesCommand* cmd) {
         t.indexCount);
     return;
   }
-  if (!_batch.empty() && (!_batch.front()->hasSameMaterial(*cmd) || _filledVerts + t.vertCount > VBO_SIZE ||
-                          _filledIndices + t.indexCount > INDEX_VBO_SIZE))
+  if (_filledVerts + t.vertCount > VBO_SIZE || _filledIndices + t.indexCount > INDEX_VBO_SIZE)
     flush();
+  else if (!_batch.empty() && !_batch.front()->hasSameMaterial(*cmd))
+    closeBatch();
+  if (_batch.empty()) {
+    _batchFirstVertex = _filledVerts;
+    _batchFirstIndex = _filledIndices;
+  }
+  const int base = _filledVerts - _batchFirstVertex;
   const Mat4& mv = cmd->getModelView();
   V3F_C4B_T2F* out = &_verts[static_cast<size_t>(_filledVerts)];
   for (int i = 0; i < t.vertCount; ++i) {
@@ -165,45 +173,60 @@ void Renderer::appendTriangles(TrianglesCommand* cmd) {
   uint16_t* idx = &_indices[static_cast<size_t>(_filledIndices)];
   for (int i = 0; i < t.indexCount; ++i) {
     uint16_t v = t.indices[i];
-    idx[i] = static_cast<uint16_t>(v < t.vertCount ? v + _filledVerts : _filledVerts);
+    idx[i] = static_cast<uint16_t>(v < t.vertCount ? v + base : base);
   }
   _filledVerts += t.vertCount;
   _filledIndices += t.indexCount;
   _batch.push_back(cmd);
 }
 
-void Renderer::flush() {
+void Renderer::closeBatch() {
   if (_batch.empty()) return;
-  TrianglesCommand* first = _batch.front();
-  GLProgramState* state = first->getGLProgramState();
-  // Vertices are already in world space.
-  state->applyGLProgram(Mat4::IDENTITY);
-  unsigned texture = first->getTextureName();
-  GLStateCache::bindTexture2D(texture ? texture : (_whiteTexture ? _whiteTexture->getName() : 0));
-  GLStateCache::blendFunc(first->getBlendFunc().src, first->getBlendFunc().dst);
-  state->applyUniforms();
+  _batches.push_back(Batch{_batch.front(), _batchFirstVertex, _filledVerts - _batchFirstVertex, _batchFirstIndex,
+                           _filledIndices - _batchFirstIndex});
+  _batch.clear();
+}
 
+void Renderer::flush() {
+  closeBatch();
+  if (_batches.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * _filledVerts), _verts.data(),
                GL_STREAM_DRAW);
-  GLStateCache::enableVertexAttribs(GLStateCache::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
-                        reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
-  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V3F_C4B_T2F),
-                        reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
-  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
-                        reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * _filledIndices), _indices.data(),
                GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, _filledIndices, GL_UNSIGNED_SHORT, nullptr);
+  for (const Batch& batch : _batches) {
+    TrianglesCommand* first = batch.first;
+    GLProgramState* state = first->getGLProgramState();
+    // Vertices are already in world space.
+    state->applyGLProgram(Mat4::IDENTITY);
+    unsigned texture = first->getTextureName();
+    GLStateCache::bindTexture2D(texture ? texture : (_whiteTexture ? _whiteTexture->getName() : 0));
+    GLStateCache::blendFunc(first->getBlendFunc().src, first->getBlendFunc().dst);
+    state->applyUniforms();
+    // The program state may have bound buffers of its own.
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    GLStateCache::enableVertexAttribs(GLStateCache::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    // The batch's indices count from its first vertex.
+    const size_t at = sizeof(V3F_C4B_T2F) * static_cast<size_t>(batch.firstVertex);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
+                          reinterpret_cast<const void*>(at + offsetof(V3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V3F_C4B_T2F),
+                          reinterpret_cast<const void*>(at + offsetof(V3F_C4B_T2F, colors)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
+                          reinterpret_cast<const void*>(at + offsetof(V3F_C4B_T2F, texCoords)));
+    glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(sizeof(uint16_t) * static_cast<size_t>(batch.firstIndex)));
+    ++_drawnBatches;
+    _drawnVertices += static_cast<size_t>(batch.vertexCount);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-
-  ++_drawnBatches;
-  _drawnVertices += static_cast<size_t>(_filledVerts);
-  _batch.clear();
+  _batches.clear();
   _filledVerts = _filledIndices = 0;
+  _batchFirstVertex = _batchFirstIndex = 0;
 }
 
 void Renderer::clear() {

@@ -83,7 +83,9 @@ class Renderer {
   void processQueue(int id);
   void processCommand(RenderCommand* command);
   void appendTriangles(TrianglesCommand* command);
+  // Draws every batch gathered so far, their vertices and indices uploaded once for all.
   void flush();
+  void closeBatch();
 
   struct ScissorBox {
     int x, y, w, h;
@@ -93,7 +95,15 @@ class Renderer {
 
   std::vector<std::vector<RenderCommand*>> _queues;
   std::vector<int> _groupStack;
-  std::vector<TrianglesCommand*> _batch;
+  // Batches gathered since the last flush: one material each, their vertices and indices side
+  // by side in _verts and _indices (indices counted from the batch's first vertex).
+  struct Batch {
+    TrianglesCommand* first;
+    int firstVertex, vertexCount, firstIndex, indexCount;
+  };
+  std::vector<Batch> _batches;
+  std::vector<TrianglesCommand*> _batch;  // the open batch's commands
+  int _batchFirstVertex = 0, _batchFirstIndex = 0;
   std::vector<V3F_C4B_T2F> _verts;
   std::vector<uint16_t> _indices;
   int _filledVerts = 0, _filledIndices = 0;

@@ -105,6 +105,39 @@ void TextureCache::addImageAsync(const std::string& path, LoadedCallback onLoade
   _queueCv.notify_one();
 }
 
+Image* TextureCache::decodeFile(const std::string& fullPath, bool premultiplyPNG) {
+  auto bytes = readResourceFile(fullPath);
+  if (bytes.empty()) {
+    log(LogPriority::Error, "engine", "TextureCache: cannot read %s", fullPath.c_str());
+    return nullptr;
+  }
+  auto* image = new Image();
+  // The decoder logs its own failure line.
+  if (image->initWithImageData(bytes.data(), bytes.size(), premultiplyPNG, fullPath)) return image;
+  image->release();
+  return nullptr;
+}
+
+void TextureCache::addImageAsync(const std::string& path, Image* decoded, bool decodedPremultiplyPNG,
+                                 LoadedCallback onLoaded, FailedCallback onFailed) {
+  std::string full = keyFor(path);
+  bool usable = !full.empty() && decodedPremultiplyPNG == Image::isPNGPremultipliedAlphaEnabled() &&
+                !getTextureForKey(full) && _inFlight.find(full) == _inFlight.end();
+  if (!usable) {
+    if (decoded) decoded->release();
+    addImageAsync(path, std::move(onLoaded), std::move(onFailed));
+    return;
+  }
+  _inFlight[full].push_back(Waiter{path, std::move(onLoaded), std::move(onFailed)});
+  runOnMainThread([full, decoded] {
+    if (gInstance) {
+      gInstance->finishAsync(full, decoded);
+    } else if (decoded) {
+      decoded->release();
+    }
+  });
+}
+
 void TextureCache::workerLoop() {
   for (;;) {
     Request request;
@@ -118,19 +151,7 @@ void TextureCache::workerLoop() {
       _queue.pop_front();
       _workerBusy = true;
     }
-    auto bytes = readResourceFile(request.fullPath);
-    auto* image = new Image();
-    bool ok = false;
-    if (bytes.empty()) {
-      log(LogPriority::Error, "engine", "TextureCache: cannot read %s", request.fullPath.c_str());
-    } else {
-      // The decoder logs its own failure line.
-      ok = image->initWithImageData(bytes.data(), bytes.size(), request.premultiplyPNG, request.fullPath);
-    }
-    if (!ok) {
-      image->release();
-      image = nullptr;
-    }
+    Image* image = decodeFile(request.fullPath, request.premultiplyPNG);
     std::string fullPath = request.fullPath;
     // The image passes to the main thread with its one reference.
     runOnMainThread([fullPath, image] {

@@ -36,6 +36,15 @@ class TextureCache {
   // Loads in the background. `onLoaded` gets the cached texture (borrowed); `onFailed` the path
   // as given. Either may be empty. Callbacks may start further loads.
   void addImageAsync(const std::string& path, LoadedCallback onLoaded, FailedCallback onFailed = nullptr);
+  // The same with the picture decoded beforehand by decodeFile (so callers with threads of
+  // their own can decode in parallel); the upload and the answers still come at the next drain
+  // of the main-thread queue. Takes `decoded`'s reference; null answers the failure. A
+  // picture decoded under another premultiply setting than today's is decoded again.
+  void addImageAsync(const std::string& path, Image* decoded, bool decodedPremultiplyPNG, LoadedCallback onLoaded,
+                     FailedCallback onFailed = nullptr);
+  // Any thread. Reads and decodes a resolved file as a background load does (logging the same
+  // failures): the image with one reference for the caller, or null.
+  static Image* decodeFile(const std::string& fullPath, bool premultiplyPNG);
 
   // Borrowed; null when absent. `key` as added, or a file name that resolves to a cached path.
   Texture2D* getTextureForKey(const std::string& key) const;

@@ -21,11 +21,15 @@ class KeyframeCurves {
 
  private:
   enum class Kind : unsigned char { Linear, Stepped, Bezier };
+  // The curve's parameter where its x is 0, 1/kSteps, ..., 1: brackets for the lookup.
+  static constexpr int kSteps = 16;
   struct Curve {
     Kind kind = Kind::Linear;
     float cx1 = 0, cy1 = 0, cx2 = 1, cy2 = 1;
+    unsigned table = 0;  // first of its kSteps + 1 entries in _tables
   };
   std::vector<Curve> _curves;
+  std::vector<float> _tables;
 };
 
 }  // namespace engine::skeleton

@@ -61,11 +61,11 @@ bool LayoutDocument1x::read(const JsonValue& document, const std::string& file) 
 
 bool LayoutDocument1x::readNode(const JsonValue& o, Node& n, int depth) {
   if (depth > kMaxDepth) return fail("nodes nested too deep");
-  n.kind = jsonNodeTypeOfClassName(J::getString(&o, "classname", ""));
+  n.kind = jsonNodeTypeOfClassName(J::getStringView(&o, "classname"));
   const JsonValue* options = J::getItem(&o, "options");
   if (options && !options->IsObject()) return fail("\"options\" is not an object");
-  n.optionsKind = jsonNodeTypeOfClassName(J::getString(options, "classname", ""));
-  n.name = J::getString(options, "name", "");
+  n.optionsKind = jsonNodeTypeOfClassName(J::getStringView(options, "classname"));
+  n.name = J::getStringView(options, "name");
 
   n.flipX = J::getBool(options, "flipX", false);
   n.flipY = J::getBool(options, "flipY", false);
@@ -78,8 +78,8 @@ bool LayoutDocument1x::readNode(const JsonValue& o, Node& n, int depth) {
   n.pressedData = getJsonOptionsPath(options, "pressedData");
   n.disabledData = getJsonOptionsPath(options, "disabledData");
 
-  if (J::hasString(options, "text")) n.text = J::getString(options, "text", "");
-  if (J::hasString(options, "fontName")) n.fontName = J::getString(options, "fontName", "");
+  if (J::hasString(options, "text")) n.text = J::getStringView(options, "text");
+  if (J::hasString(options, "fontName")) n.fontName = J::getStringView(options, "fontName");
   n.fontSize = J::getFloat(options, "fontSize", 20);
   n.textColor = engine::Color3B(channel(options, "textColorR"), channel(options, "textColorG"),
                                 channel(options, "textColorB"));
@@ -95,15 +95,15 @@ bool LayoutDocument1x::readNode(const JsonValue& o, Node& n, int depth) {
   n.editorClipAble = J::getBool(options, "editorClipAble", false);
 
   if (n.optionsKind == JsonNodeTypeSkeleton && J::hasString(options, "customProperty")) {
-    std::string text = J::getString(options, "customProperty", "");
+    std::string_view text = J::getStringView(options, "customProperty");
     JsonDocument custom;
     custom.Parse(text.data(), text.size());
     if (!custom.HasParseError() && custom.IsObject()) {
       n.hasSkeletonFiles = J::hasString(&custom, "JsonFile") && J::hasString(&custom, "AtlasFile");
-      n.jsonFile = J::getString(&custom, "JsonFile", "");
-      n.atlasFile = J::getString(&custom, "AtlasFile", "");
-      if (J::hasString(&custom, "Skin")) n.skin = J::getString(&custom, "Skin", "");
-      if (J::hasString(&custom, "Animation")) n.animation = J::getString(&custom, "Animation", "");
+      n.jsonFile = J::getStringView(&custom, "JsonFile");
+      n.atlasFile = J::getStringView(&custom, "AtlasFile");
+      if (J::hasString(&custom, "Skin")) n.skin = J::getStringView(&custom, "Skin");
+      if (J::hasString(&custom, "Animation")) n.animation = J::getStringView(&custom, "Animation");
       n.aniLoop = J::getBool(&custom, "AniLoop", false);
     }
   }
@@ -143,13 +143,13 @@ bool LayoutDocument1x::readAnimations(const JsonValue& document) {
     if (!list(&entry, "actionnodelist", nodes)) return fail("\"actionnodelist\" is not a list");
     if (!J::hasString(&entry, "name") || !nodes || nodes->Empty()) continue;
     Animation a;
-    a.name = J::getString(&entry, "name", "");
+    a.name = J::getStringView(&entry, "name");
     a.loop = J::getBool(&entry, "loop", false);
     a.unitTime = J::getFloat(&entry, "unittime", 0.1f);
     for (const JsonValue& node : nodes->GetArray()) {
       if (!node.IsObject()) return fail("an action node is not an object");
       ActionNode& an = a.nodes.emplace_back();
-      an.name = J::getString(&node, "name", "");
+      an.name = J::getStringView(&node, "name");
       an.actionTag = J::getInt(&node, "ActionTag", 0);
       const JsonValue* frames = nullptr;
       if (!list(&node, "actionframelist", frames)) return fail("\"actionframelist\" is not a list");

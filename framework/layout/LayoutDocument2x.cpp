@@ -62,12 +62,12 @@ engine::Size LayoutDocument2x::parseJsonSize(const JsonValue* object) {
 
 int LayoutDocument2x::parseJsonTextHAlignment(const JsonValue* node) {
   if (!J::hasString(node, "HorizontalAlignmentType")) return 0;
-  return J::getString(node, "HorizontalAlignmentType", "") == "HT_Center" ? 1 : 2;
+  return J::getStringView(node, "HorizontalAlignmentType") == "HT_Center" ? 1 : 2;
 }
 
 int LayoutDocument2x::parseJsonTextVAlignment(const JsonValue* node) {
   if (!J::hasString(node, "VerticalAlignmentType")) return 0;
-  return J::getString(node, "VerticalAlignmentType", "") == "VT_Center" ? 1 : 2;
+  return J::getStringView(node, "VerticalAlignmentType") == "VT_Center" ? 1 : 2;
 }
 
 bool LayoutDocument2x::fail(const char* what) {
@@ -90,9 +90,9 @@ bool LayoutDocument2x::read(const JsonValue& document, const std::string& file) 
 
 bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
   if (depth > kMaxDepth) return fail("nodes nested too deep");
-  n.ctype = J::getString(&o, "ctype", "");
+  n.ctype = J::getStringView(&o, "ctype");
   n.kind = jsonNodeTypeOfCtype(n.ctype);
-  n.name = J::getString(&o, "Name", "");
+  n.name = J::getStringView(&o, "Name");
 
   n.tag = J::getInt(&o, "Tag", -1);
   n.anchorPoint = parseJsonAnchorPoint(J::getItem(&o, "AnchorPoint"));
@@ -107,7 +107,7 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
   n.visible = J::getBool(&o, "VisibleForFrame", true);
   n.alpha = static_cast<uint8_t>(J::getInt(&o, "Alpha", 255));
   n.actionTag = J::getInt(&o, "ActionTag", 0);
-  n.userData = J::getString(&o, "UserData", "");
+  n.userData = J::getStringView(&o, "UserData");
   n.hasCallBackName = J::hasString(&o, "CallBackName");
 
   const JsonValue* size = J::getItem(&o, "Size");
@@ -132,7 +132,7 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
                                     J::getFloat(&o, "Scale9Width", 0), J::getFloat(&o, "Scale9Height", 0));
       if (isJsonNodeTypeScroll(n.kind)) {
         const char* key = n.kind == JsonNodeTypeScrollView ? "ScrollDirectionType" : "DirectionType";
-        n.horizontal = J::getString(&o, key, "") != "Vertical";
+        n.horizontal = J::getStringView(&o, key) != "Vertical";
       }
       break;
     case JsonNodeTypeSprite:
@@ -150,7 +150,7 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
         n.normalFile = parseJsonFilePath(J::getItem(&o, "NormalFileData"));
         n.pressedFile = parseJsonFilePath(J::getItem(&o, "PressedFileData"));
         n.disabledFile = parseJsonFilePath(J::getItem(&o, "DisabledFileData"));
-        n.buttonText = J::getString(&o, "ButtonText", "");
+        n.buttonText = J::getStringView(&o, "ButtonText");
         n.fontResource = parseJsonFilePath(J::getItem(&o, "FontResource"));
         n.textColor = parseJsonColor(J::getItem(&o, "TextColor"));
         n.fontSize = J::getInt(&o, "FontSize", 14);
@@ -170,11 +170,11 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
       n.shadowColor = parseJsonColor(J::getItem(&o, "ShadowColor"));
       n.shadowOffset = engine::Vec2(static_cast<float>(J::getInt(&o, "ShadowOffsetX", 2)),
                                     static_cast<float>(J::getInt(&o, "ShadowOffsetY", -2)));
-      if (J::hasString(&o, "LabelText")) n.labelText = J::getString(&o, "LabelText", "");
+      if (J::hasString(&o, "LabelText")) n.labelText = J::getStringView(&o, "LabelText");
       break;
     case JsonNodeTypeBMFont:
       n.bmFontFile = parseJsonFilePath(J::getItem(&o, "LabelBMFontFile_CNB"));
-      if (J::hasString(&o, "LabelText")) n.labelText = J::getString(&o, "LabelText", "");
+      if (J::hasString(&o, "LabelText")) n.labelText = J::getStringView(&o, "LabelText");
       break;
     case JsonNodeTypeSkeleton:
       n.editorOnly = J::getBool(&o, "EditorOnly", false);
@@ -182,9 +182,9 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
       n.jsonFile = parseJsonFilePath(J::getItem(&o, "JsonFile"));
       n.atlasFile = n.jsonFile;
       ZKUtils::replace(n.atlasFile, ".json", ".atlas");
-      n.skin = J::getString(&o, "Skin", "");
+      n.skin = J::getStringView(&o, "Skin");
       n.autoPlay = J::getBool(&o, "AutoPlay", true);
-      n.animation = J::getString(&o, "Animation", "");
+      n.animation = J::getStringView(&o, "Animation");
       n.loop = J::getBool(&o, "Loop", true);
       break;
     case JsonNodeTypeParticle:
@@ -229,7 +229,7 @@ bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
     if (!entry.IsObject()) return fail("a timeline is not an object");
     Timeline& t = animation.timelines.emplace_back();
     t.actionTag = J::getInt(&entry, "ActionTag", 0);
-    t.property = J::getString(&entry, "Property", "");
+    t.property = J::getStringView(&entry, "Property");
     const JsonValue* frames = nullptr;
     if (!list(&entry, "Frames", frames)) return fail("\"Frames\" of a timeline is not a list");
     if (!frames) continue;
@@ -262,18 +262,18 @@ bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
       } else if (p == "CColor") {
         f.color = parseJsonColor(J::getItem(&fo, "Color"));
       } else if (p == "FrameEvent") {
-        f.eventName = J::getString(&fo, "Value", "");
+        f.eventName = J::getStringView(&fo, "Value");
       } else if (p == "FileData") {
         const JsonValue* texture = J::getItem(&fo, "TextureFile");
-        f.textureType = J::getString(texture, "Type", "");
-        f.texturePath = J::getString(texture, "Path", "");
-        f.texturePlist = J::getString(texture, "Plist", "");
+        f.textureType = J::getStringView(texture, "Type");
+        f.texturePath = J::getStringView(texture, "Path");
+        f.texturePlist = J::getStringView(texture, "Plist");
       } else if (p == "Alpha") {
         f.intValue = J::getInt(&fo, "Value", 255);
       } else if (p == "ZOrder") {
         f.intValue = J::getInt(&fo, "Value", 0);
       } else if (p == "ActionValue") {
-        std::string type = J::getString(&fo, "InnerActionType", "");
+        std::string_view type = J::getStringView(&fo, "InnerActionType");
         f.innerActionType = type == "LoopAction" ? 0 : type == "NoLoopAction" ? 1 : 2;
         f.singleFrameIndex = J::getInt(&fo, "SingleFrameIndex", 0);
         f.innerAnimationName = J::getString(&fo, "CurrentAniamtionName", "-- ALL --");

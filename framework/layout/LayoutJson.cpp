@@ -112,6 +112,12 @@ std::string LayoutJson::getString(const JsonValue* object, const char* key, cons
   return std::string(v->GetString(), v->GetStringLength());
 }
 
+std::string_view LayoutJson::getStringView(const JsonValue* object, const char* key, std::string_view defaultValue) {
+  const JsonValue* v = getItem(object, key);
+  if (!v || !v->IsString()) return defaultValue;
+  return std::string_view(v->GetString(), v->GetStringLength());
+}
+
 bool LayoutJson::hasString(const JsonValue* object, const char* key) {
   const JsonValue* v = getItem(object, key);
   return v && v->IsString();

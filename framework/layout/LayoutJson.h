@@ -5,6 +5,7 @@
 // on any thread (the preloader's workers read layouts with them).
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -48,6 +49,8 @@ class LayoutJson {
   static float getFloatRound2(const JsonValue* object, const char* key, float defaultValue);
   static float roundDown2(float value);
   static std::string getString(const JsonValue* object, const char* key, const std::string& defaultValue);
+  // The same as a view into the document (valid while it lives); `defaultValue` when missing.
+  static std::string_view getStringView(const JsonValue* object, const char* key, std::string_view defaultValue = {});
   // True when the key holds a text.
   static bool hasString(const JsonValue* object, const char* key);
 };

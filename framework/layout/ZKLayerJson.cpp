@@ -36,6 +36,7 @@ void ZKLayerJson::clearLayout(const std::string& file) {
   jsonFileName = file;
   removeAllChildrenWithCleanup(true);
   subNodes.clear();
+  subNodeIndexValid = false;
 }
 
 void ZKLayerJson::logLine(const char* operation, const std::string& message) const {
@@ -45,9 +46,19 @@ void ZKLayerJson::logLine(const char* operation, const std::string& message) con
 // --- Registry ---
 
 int ZKLayerJson::getSubNodeIndexByKey(const std::string& name) const {
-  for (size_t i = 0; i < subNodes.size(); ++i)
-    if (subNodes[i].first == name) return static_cast<int>(i);
-  return -1;
+  constexpr size_t kIndexedFrom = 32;
+  if (subNodes.size() < kIndexedFrom) {
+    for (size_t i = 0; i < subNodes.size(); ++i)
+      if (subNodes[i].first == name) return static_cast<int>(i);
+    return -1;
+  }
+  if (!subNodeIndexValid) {
+    subNodeIndex.clear();
+    for (size_t i = 0; i < subNodes.size(); ++i) subNodeIndex.emplace(subNodes[i].first, static_cast<int>(i));
+    subNodeIndexValid = true;
+  }
+  auto it = subNodeIndex.find(name);
+  return it == subNodeIndex.end() ? -1 : it->second;
 }
 
 Node* ZKLayerJson::getSubNode(const std::string& name) const {
@@ -69,7 +80,11 @@ const char* ZKLayerJson::getSubKeyByNode(const Node* node) const {
   return nullptr;
 }
 
-void ZKLayerJson::addSubNode(const std::string& name, Node* node) { subNodes.emplace_back(name, node); }
+void ZKLayerJson::addSubNode(const std::string& name, Node* node) {
+  subNodes.emplace_back(name, node);
+  // An earlier entry of the same name keeps the index's answer.
+  if (subNodeIndexValid) subNodeIndex.emplace(name, static_cast<int>(subNodes.size() - 1));
+}
 
 void ZKLayerJson::setSubNode(const std::string& name, Node* node) {
   int index = getSubNodeIndexByKey(name);
@@ -85,6 +100,7 @@ void ZKLayerJson::removeSubNode(const std::string& name, bool cleanup) {
   Node* node = subNodes[index].second;
   // The entry goes first: removing the node from its parent may free it.
   subNodes.erase(subNodes.begin() + index);
+  subNodeIndexValid = false;
   node->removeFromParentAndCleanup(cleanup);
 }
 

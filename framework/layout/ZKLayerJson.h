@@ -14,6 +14,7 @@
 // state and may be called on any thread.
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -157,4 +158,7 @@ class ZKLayerJson : public ZKLayer {
 
   std::string jsonFileName;
   std::vector<std::pair<std::string, engine::Node*>> subNodes;  // not owned
+  // Name to the first entry bearing it, for long registries; rebuilt after an entry leaves.
+  mutable std::unordered_map<std::string, int> subNodeIndex;
+  mutable bool subNodeIndexValid = false;
 };

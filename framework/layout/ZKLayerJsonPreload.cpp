@@ -1,10 +1,13 @@
 #include "framework/layout/ZKLayerJsonPreload.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -91,7 +94,14 @@ void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
     {
       std::unique_lock<std::mutex> lock(requestLock);
       // Tested under the same lock the producer appends with, so no request is missed.
-      requestAvailable.wait(lock, [this, index] { return index < activeWorkers && !requests.empty(); });
+      requestAvailable.wait(lock, [this, index] {
+        return index < activeWorkers && (!requests.empty() || !sharedTasks.empty());
+      });
+      // Another worker's pictures come first: its record is waiting for them.
+      if (!sharedTasks.empty()) {
+        runSharedTask(lock);
+        continue;
+      }
       taken = requests.front();
       requests.pop_front();
     }
@@ -99,13 +109,14 @@ void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
     PreloadJsonResourceInfo* record = nullptr;
     if (request->resource != nullptr) {
       record = request->resource;
-      parseSpineJson(*record);
+      loadSkeletons(*record);
       record->skeletonsLoaded = true;
       request.reset();  // the record keeps the request it answers
     } else {
       record = new PreloadJsonResourceInfo();
       record->request = std::move(request);
       parseJson(*record);
+      decodeImages(*record);
     }
     {
       std::lock_guard<std::mutex> lock(resultLock);
@@ -116,6 +127,65 @@ void ZKLayerJsonPreload::parseJsonThreadRun(int index) {
       if (--workInFlight == 0) workersIdle.notify_all();
     }
   }
+}
+
+struct ZKLayerJsonPreload::SharedJob {
+  size_t pending = 0;  // guarded by requestLock
+};
+
+void ZKLayerJsonPreload::shareOut(std::vector<std::function<void()>> pieces) {
+  if (pieces.empty()) return;
+  SharedJob job;
+  std::unique_lock<std::mutex> lock(requestLock);
+  for (auto& piece : pieces) sharedTasks.push_back(SharedTask{&job, std::move(piece)});
+  job.pending = pieces.size();
+  if (job.pending > 1) requestAvailable.notify_all();
+  while (job.pending > 0) {
+    if (!sharedTasks.empty())
+      runSharedTask(lock);
+    else
+      sharedProgress.wait(lock);
+  }
+}
+
+void ZKLayerJsonPreload::runSharedTask(std::unique_lock<std::mutex>& lock) {
+  SharedTask task = std::move(sharedTasks.front());
+  sharedTasks.pop_front();
+  lock.unlock();
+  task.work();
+  task.work = nullptr;
+  lock.lock();
+  if (--task.job->pending == 0) sharedProgress.notify_all();
+}
+
+void ZKLayerJsonPreload::decodeImages(PreloadJsonResourceInfo& record) {
+  const bool premultiply = engine::Image::isPNGPremultipliedAlphaEnabled();
+  record.decodedPremultiplyPNG = premultiply;
+  std::vector<std::string> wanted;
+  for (const std::string& image : record.images)
+    if (!engine::TextureCache::getInstance()->getTextureForKey(image)) wanted.push_back(image);
+  // One slot per picture: each piece writes only its own. Null: failed, or left to the cache.
+  std::vector<engine::Image*> pictures(wanted.size(), nullptr);
+  std::vector<char> found(wanted.size(), 0);
+  std::vector<std::function<void()>> pieces;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    pieces.push_back([&, i, premultiply] {
+      const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(wanted[i]);
+      if (full.empty()) return;  // gone since the parse: the texture cache reports it
+      found[i] = 1;
+      pictures[i] = engine::TextureCache::decodeFile(full, premultiply);
+    });
+  }
+  shareOut(std::move(pieces));
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (found[i]) record.decoded[wanted[i]] = pictures[i];
+}
+
+void ZKLayerJsonPreload::loadSkeletons(PreloadJsonResourceInfo& record) {
+  std::vector<std::function<void()>> pieces;
+  for (const auto& [json, atlas] : record.skeletons)
+    pieces.push_back([&json = json, &atlas = atlas] { ZKSkeletonDataCache::getInstance()->addSkeletonData(json, atlas); });
+  shareOut(std::move(pieces));
 }
 
 void ZKLayerJsonPreload::parseJson(PreloadJsonResourceInfo& record) {
@@ -196,10 +266,20 @@ void ZKLayerJsonPreload::onCheckPreloadTimer(float) {
     } else {
       // Copied: an answer may complete the record while the loop still runs.
       std::vector<std::string> images(record->images.begin(), record->images.end());
+      std::map<std::string, engine::Image*> decodedImages;
+      const bool premultiplied = record->decodedPremultiplyPNG;
+      decodedImages.swap(record->decoded);
       for (const std::string& image : images) {
-        engine::TextureCache::getInstance()->addImageAsync(
-            image, [this, generation](engine::Texture2D*) { imageDone(generation); },
-            [this, generation](const std::string&) { imageDone(generation); });
+        auto onLoaded = [this, generation](engine::Texture2D*) { imageDone(generation); };
+        auto onFailed = [this, generation](const std::string&) { imageDone(generation); };
+        auto decoded = decodedImages.find(image);
+        if (decoded == decodedImages.end()) {
+          engine::TextureCache::getInstance()->addImageAsync(image, onLoaded, onFailed);
+        } else {
+          engine::Image* picture = decoded->second;
+          decodedImages.erase(decoded);  // handed on with its reference
+          engine::TextureCache::getInstance()->addImageAsync(image, picture, premultiplied, onLoaded, onFailed);
+        }
       }
     }
   }

@@ -1,19 +1,22 @@
 #pragma once
 // ZKLayerJsonPreload: the one background loader of layouts and of the images, skeletons and
-// nested layouts they name. Two worker threads read and parse the files; the main thread
-// loads the textures (through the texture cache's background loader), hands skeletons back
-// to a worker for the cache, and calls the requester back. Every request posts
+// nested layouts they name. Two worker threads read and parse the files and decode the
+// pictures (a record's pictures and skeletons are shared out among the active workers); the
+// main thread uploads the textures (through the texture cache, one record at a time), hands
+// skeletons back to the workers for the cache, and calls the requester back. Every request posts
 // "AsyncPreloadStartNotification" when made and "AsyncPreloadCompleteNotification" once done,
 // right after its callback, both with the request's user data.
 //
 // Threads: the request queue is guarded by the request lock and waited on with a condition
 // variable; results come back through the result queue under the result lock; the two locks
 // are never held together, nor while the skeleton cache's mutex is taken. Workers never touch
-// GL or reference counts. Everything else (the calls below, the scheduled steps, the texture
+// GL or shared reference counts (the pictures they decode pass to the main thread with their
+// one reference). Everything else (the calls below, the scheduled steps, the texture
 // callbacks, the user callbacks and both events) runs on the main thread. Each frame the main
 // thread takes at most one record; records are handled one at a time.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -77,12 +80,28 @@ class ZKLayerJsonPreload : public engine::Ref {
   // step when the count was 0).
   void queue(std::unique_ptr<PreloadInfo> request);
   void parseJsonThreadRun(int index);
+  // Worker side: decodes the record's pictures, and loads its skeletons, sharing the pieces
+  // out among the active workers.
+  void decodeImages(PreloadJsonResourceInfo& record);
+  void loadSkeletons(PreloadJsonResourceInfo& record);
+  // Runs every piece, on this worker and on any other active one free to help; returns when
+  // all have finished.
+  void shareOut(std::vector<std::function<void()>> pieces);
+  struct SharedJob;
+  struct SharedTask {
+    SharedJob* job;
+    std::function<void()> work;
+  };
+  // Runs the first queued piece; takes `lock` (on requestLock) held and returns it held.
+  void runSharedTask(std::unique_lock<std::mutex>& lock);
   void imageDone(unsigned generation);
 
   // Guarded by requestLock.
   std::deque<PreloadInfo*> requests;
   int workInFlight = 0;  // queued or being parsed
   int activeWorkers = 2;
+  std::deque<SharedTask> sharedTasks;
+  std::condition_variable sharedProgress;
   // Guarded by resultLock.
   std::deque<PreloadJsonResourceInfo*> results;
   std::mutex requestLock;

@@ -135,13 +135,15 @@ void ZKLayer::update(float dt) { engine::Layer::update(dt); }
 
 void ZKLayer::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) {
   if (!_visible) return;
-  if (clipEnabled) {
+  // A visit without a renderer (frames stepped without drawing) has nothing to clip.
+  const bool clips = clipEnabled && renderer;
+  if (clips) {
     beforeClipCommand.init(_globalZOrder);
     beforeClipCommand.func = [this] { onBeforeVisitScissor(); };
     renderer->addCommand(&beforeClipCommand);
   }
   ZKProtectedNode<engine::Layer>::visit(renderer, parentTransform, parentFlags);
-  if (clipEnabled) {
+  if (clips) {
     afterClipCommand.init(_globalZOrder);
     afterClipCommand.func = [this] { onAfterVisitScissor(); };
     renderer->addCommand(&afterClipCommand);

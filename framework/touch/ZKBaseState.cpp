@@ -23,7 +23,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "framework/actions/ZKActionSetEnabled.h"
 #include "framework/touch/ZKBase.h"
-#include "framework/nodes/ZKSpriteShaderGray.h"
+#include "framework/shaders/ZKSpriteShaderGray.h"
 #include "framework/utils/ZKUtils.h"
 
 using engine::Node;

@@ -65,6 +65,7 @@ class P034 : public ZKLayer {
 
   int getStars() const { return stars; }
   int getGameNumber() const { return gameNumber; }
+  const engine::ValueMap& getExtras() const { return extras; }
   // Borrowed.
   ZKLayerJson* getLayout() const { return layout; }
   TQModalDialogEx* getDialog() const { return dialog; }

@@ -49,12 +49,6 @@ void destroyInstance(JzUtils* instance) {
   instance->release();
 }
 
-Vec2 bezier(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float t) {
-  const float u = 1.0f - t;
-  const float a = u * u * u, b = 3.0f * u * u * t, c = 3.0f * u * t * t, d = t * t * t;
-  return Vec2(a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y);
-}
-
 float distance(const Vec2& a, const Vec2& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 }  // namespace
@@ -299,18 +293,7 @@ void JzUtils::setEventEnable(std::vector<Node*>& nodes, bool enable, Node* excep
 
 void JzUtils::getPointVector(std::vector<Vec2>& out, const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3,
                              int spacing, int samples) {
-  samples = std::max(samples, 2);
-  spacing = std::max(spacing, 1);
-  float length = 0;
-  Vec2 previous = p0;
-  for (int i = 0; i < samples; ++i) {
-    const Vec2 point = bezier(p0, p1, p2, p3, static_cast<float>(i) / static_cast<float>(samples));
-    length += distance(previous, point);
-    previous = point;
-  }
-  const int count = static_cast<int>(length / static_cast<float>(spacing));
-  for (int j = 0; j < count; ++j)
-    out.push_back(bezier(p0, p1, p2, p3, static_cast<float>(j) / static_cast<float>(count)));
+  ZKUtils::getPointVector(out, p0, p1, p2, p3, spacing, samples);
 }
 
 std::string JzUtils::getNpcSoundKey(const std::string& model, const std::string& key) {

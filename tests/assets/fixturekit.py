@@ -74,6 +74,37 @@ def writer(script):
     return write
 
 
+# --- Property lists ---
+
+
+def plist_value(v, indent):
+    """One value as property-list XML at `indent` tabs: bool, int, float, str, list or dict
+    (keys in their order)."""
+    pad = "\t" * indent
+    if isinstance(v, bool):
+        return pad + ("<true/>" if v else "<false/>")
+    if isinstance(v, int):
+        return pad + "<integer>%d</integer>" % v
+    if isinstance(v, float):
+        return pad + "<real>%s</real>" % repr(v)
+    if isinstance(v, str):
+        return pad + ("<string>%s</string>" % v if v else "<string></string>")
+    if isinstance(v, list):
+        return "\n".join([pad + "<array>"] + [plist_value(x, indent + 1) for x in v] + [pad + "</array>"])
+    lines = [pad + "<dict>"]
+    for key, value in v.items():
+        lines.append(pad + "\t<key>%s</key>" % key)
+        lines.append(plist_value(value, indent + 1))
+    return "\n".join(lines + [pad + "</dict>"])
+
+
+def plist(root):
+    """A whole property-list file with `root` as its value."""
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
+            '<plist version="1.0">\n' + plist_value(root, 0) + "\n</plist>\n")
+
+
 def quiet_particles(count=4, duration=0.2, lifespan=0.2, speed=10, size=4):
     """A short, white particle list drawing "spark.png"."""
     return f"""<?xml version="1.0" encoding="UTF-8"?>

@@ -97,6 +97,8 @@ class TiledMapHelper : public engine::Ref {
 
   // The tiles of the switch found last.
   const std::vector<engine::Vec2>& getSwitchTiles() const { return switchTiles; }
+  // Empties the switch list, so that findChangeTile calls can collect several switches anew.
+  void clearSwitchTiles() { switchTiles.clear(); }
 
  protected:
   TiledMapHelper() = default;

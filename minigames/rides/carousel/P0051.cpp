@@ -44,7 +44,12 @@ engine::Node* P0051::createSceneNode(void* data) { return PBase::createInitialis
 
 void P0051::asyncLoadSceneResource() { ZKLayerJsonPreload::getInstance()->asyncPreload(kLayout, nullptr, nullptr); }
 
-P0051::~P0051() { JzUtils::destory(); }
+P0051::~P0051() {
+  // A standing visitor holds its seated twin and the twin follows it: each retains the other,
+  // so the pair is parted here or neither would ever be freed.
+  for (ZKSkeletonAnimation* visitor : visitors) visitor->setUserRef(nullptr);
+  JzUtils::destory();
+}
 
 bool P0051::init() {
   if (!PBase::init()) return false;

@@ -33,7 +33,7 @@
 
 #include "engine/base/Types.h"
 #include "game/PBase.h"
-#include "minigames/rides/roller_coaster/BezierTrack.h"
+#include "game/toolkit/track/BezierTrack.h"
 
 namespace engine {
 class Label;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +73,48 @@ TEST_F(FileUtilsTest, SearchPathsResolveInOrderWithFrontInsertionAndRootLast) {
   // An absolute search folder is taken as it is.
   files->setSearchPaths({temp->file("b")});
   EXPECT_EQ(files->fullPathForFilename("x.txt"), temp->file("b/x.txt"));
+}
+
+// A name once missing is remembered as missing, but every change that could make it present
+// must forget that: a new folder in the search paths, a new root, a file written or renamed.
+TEST_F(FileUtilsTest, RememberedMissesAreForgottenWhereTheFileCanAppear) {
+  put("a/in_a.txt", "a");
+  put("b/in_b.txt", "b");
+  put("c/in_c.txt", "c");
+  put("r/in_r.txt", "r");
+  struct Case {
+    const char* name;
+    std::string expected;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"in_a.txt", temp->file("a/in_a.txt"), [&] { files->setSearchPaths({"a"}); }},
+      {"in_b.txt", temp->file("b/in_b.txt"), [&] { files->addSearchPath("b"); }},
+      {"in_c.txt", temp->file("c/in_c.txt"), [&] { files->addSearchPath("c", true); }},
+      {"written.txt", temp->file("written.txt"),
+       [&] { ASSERT_TRUE(files->writeStringToFile("w", temp->file("written.txt"))); }},
+      {"data.bin", temp->file("data.bin"),
+       [&] { ASSERT_TRUE(files->writeDataToFile({1, 2}, temp->file("data.bin"))); }},
+      {"map.plist", temp->file("map.plist"), [&] { ASSERT_TRUE(files->writeValueMapToFile({}, temp->file("map.plist"))); }},
+      {"renamed.txt", temp->file("renamed.txt"),
+       [&] { ASSERT_TRUE(files->renameFile(temp->file("a/in_a.txt"), temp->file("renamed.txt"))); }},
+      {"in_r.txt", temp->file("r/in_r.txt"), [&] { files->setDefaultResourceRootPath(temp->file("r")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files->setSearchPaths({});
+    files->setDefaultResourceRootPath(temp->path());
+    EXPECT_EQ(files->fullPathForFilename(c.name), "");
+    EXPECT_FALSE(files->isFileExist(c.name));  // answered from memory, still missing
+    c.change();
+    EXPECT_EQ(files->fullPathForFilename(c.name), c.expected);
+  }
+  // A file made behind the back of these calls shows once the cache is purged.
+  files->setDefaultResourceRootPath(temp->path());
+  EXPECT_EQ(files->fullPathForFilename("outside.txt"), "");
+  { std::ofstream(temp->file("outside.txt")) << "o"; }
+  files->purgeCachedEntries();
+  EXPECT_EQ(files->fullPathForFilename("outside.txt"), temp->file("outside.txt"));
 }
 
 TEST_F(FileUtilsTest, ExistenceAndAbsolutePaths) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/GLProgram.h"
@@ -81,6 +82,44 @@ TEST(Image, SwitchLoadsPngsWithStraightColours) {
   EXPECT_EQ(rgbaAt(*img, 1, 0), Color4B(255, 255, 255, 0));
   auto again = load("alpha.png");
   EXPECT_TRUE(again->hasPremultipliedAlpha());
+}
+
+// Every colour value under every alpha, in pictures whose pixel counts also leave a remainder
+// past any block of pixels and hold opaque runs, must load as (c * a + 127) / 255.
+TEST(Image, PremultipliesEveryValueAsTheRoundedProduct) {
+  struct Case {
+    int w, h;
+  } cases[] = {{256, 256}, {7, 3}, {1, 1}, {5, 13}};
+  for (const auto& c : cases) {
+    std::vector<unsigned char> raw(static_cast<size_t>(c.w) * c.h * 4);
+    for (size_t i = 0; i < raw.size() / 4; ++i) {
+      unsigned v = static_cast<unsigned>(i) % 256, a = static_cast<unsigned>(i) / 256 % 256;
+      if (c.w != 256) a = i % 3 == 0 ? 255 : static_cast<unsigned>(i * 37 % 256);
+      raw[i * 4] = static_cast<unsigned char>(v);
+      raw[i * 4 + 1] = static_cast<unsigned char>(255 - v);
+      raw[i * 4 + 2] = static_cast<unsigned char>(v * 7);
+      raw[i * 4 + 3] = static_cast<unsigned char>(a);
+    }
+    RefPtr<Image> straight(new Image());
+    straight->release();
+    ASSERT_TRUE(straight->initWithRawData(raw.data(), raw.size(), c.w, c.h, 8));
+    std::string path = tempPath("premultiply.png");
+    ASSERT_TRUE(straight->saveToFile(path, false));
+    RefPtr<Image> img(new Image());
+    img->release();
+    ASSERT_TRUE(img->initWithImageFile(path));
+    std::remove(path.c_str());
+    ASSERT_TRUE(img->hasPremultipliedAlpha());
+    ASSERT_EQ(img->getDataLen(), raw.size());
+    const unsigned char* got = img->getData();
+    size_t wrong = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      unsigned a = raw[i | 3];
+      unsigned want = i % 4 == 3 ? a : (raw[i] * a + 127) / 255;
+      if (got[i] != want && wrong++ < 5) ADD_FAILURE() << c.w << "x" << c.h << " byte " << i << ": " << int(got[i]) << " != " << want;
+    }
+    EXPECT_EQ(wrong, 0u) << c.w << "x" << c.h;
+  }
 }
 
 TEST(Image, DecodesJpegsAsRgb) {
@@ -162,7 +201,9 @@ TEST(Image, SavingThroughALinkIsRefused) {
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
   for (const char* ext : {".png", ".jpg"}) {
     const std::string viaLink = link.substr(0, link.size() - 4) + ext;
-    if (viaLink != link) ASSERT_EQ(::symlink(target.c_str(), viaLink.c_str()), 0);
+    if (viaLink != link) {
+      ASSERT_EQ(::symlink(target.c_str(), viaLink.c_str()), 0);
+    }
     testing_support::LogCapture logs;
     EXPECT_FALSE(quad->saveToFile(viaLink));
     EXPECT_TRUE(logs.contains("it is a link"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/base/Ref.h"
 #include "engine/render/CustomCommand.h"
 #include "engine/render/GLProgram.h"
@@ -99,6 +101,30 @@ TEST_F(RendererTest, BatchesConsecutiveQuadsOfOneMaterialOnly) {
   EXPECT_EQ(renderer.getDrawnVertices(), 20u);
   EXPECT_EQ(pixel(13, 1), Color4B::BLUE);
   EXPECT_EQ(pixel(17, 1), Color4B::RED);
+}
+
+// Batches of a frame share one upload until the buffer is full; each must still draw its own
+// vertices, also after the buffer was drawn out and refilled mid-frame.
+TEST_F(RendererTest, BatchesSharingAnUploadEachDrawTheirOwnVertices) {
+  auto a = solidTexture(Color4B::RED), b = solidTexture(Color4B::BLUE);
+  constexpr int kMany = 9000;  // two of these pass the buffer's size
+  std::vector<V3F_C4B_T2F_Quad> first(kMany, quadAt(0, 0, 2, 2)), third(kMany, quadAt(8, 0, 2, 2));
+  V3F_C4B_T2F_Quad second = quadAt(4, 0, 2, 2), fourth = quadAt(12, 0, 2, 2);
+  QuadCommand c[4];
+  c[0].init(0, a.get(), defaultState(), BlendFunc::ALPHA_PREMULTIPLIED, first.data(), kMany, Mat4::IDENTITY, 0);
+  c[1].init(0, b.get(), defaultState(), BlendFunc::ALPHA_PREMULTIPLIED, &second, 1, Mat4::IDENTITY, 0);
+  c[2].init(0, a.get(), defaultState(), BlendFunc::ALPHA_PREMULTIPLIED, third.data(), kMany, Mat4::IDENTITY, 0);
+  c[3].init(0, b.get(), defaultState(), BlendFunc::ALPHA_PREMULTIPLIED, &fourth, 1, Mat4::translation(0, 4, 0), 0);
+  for (auto& cmd : c) renderer.addCommand(&cmd);
+  renderer.render();
+  EXPECT_EQ(renderer.getDrawnBatches(), 4u);
+  EXPECT_EQ(renderer.getDrawnVertices(), static_cast<size_t>(4 * (2 * kMany + 2)));
+  struct Probe {
+    int x, y;
+    Color4B colour;
+  } probes[] = {{1, 1, Color4B::RED},  {5, 1, Color4B::BLUE}, {9, 1, Color4B::RED},
+                {13, 5, Color4B::BLUE}, {13, 1, Color4B(0, 0, 0, 0)}, {3, 1, Color4B(0, 0, 0, 0)}};
+  for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 TEST_F(RendererTest, DifferentBlendOrUniformsSplitBatches) {

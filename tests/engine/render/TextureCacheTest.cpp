@@ -132,6 +132,56 @@ TEST_F(TextureCacheTest, AsyncKeepsThePremultiplySwitchOfTheRequest) {
   EXPECT_FALSE(straight->hasPremultipliedAlpha());
 }
 
+// Pictures decoded elsewhere beforehand: answered at the next drain like any background load;
+// a failed decode answers the failure; one decoded under another premultiply setting, or for
+// a file already cached or in flight, gives way to the cache's own answer.
+TEST_F(TextureCacheTest, PredecodedPicturesAreAnsweredAsBackgroundLoads) {
+  const std::string alpha = asset("alpha.png"), quad = asset("quad.png");
+  struct Case {
+    const char* what;
+    std::string path;
+    bool decodeWithPremultiply;
+    bool expectPremultiplied;
+  } cases[] = {
+      {"as today's setting", alpha, true, true},
+      {"under another setting: decoded again", alpha, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextureCache::destroyInstance();
+    Image* decoded = TextureCache::decodeFile(c.path, c.decodeWithPremultiply);
+    ASSERT_NE(decoded, nullptr);
+    Texture2D* got = nullptr;
+    int answers = 0;
+    cache()->addImageAsync(c.path, decoded, c.decodeWithPremultiply, [&](Texture2D* t) { got = t, ++answers; },
+                           [&](const std::string&) { ++answers; });
+    EXPECT_EQ(answers, 0) << "never answered inside the call";
+    settle();
+    EXPECT_EQ(answers, 1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got, cache()->getTextureForKey(c.path));
+    EXPECT_EQ(got->hasPremultipliedAlpha(), c.expectPremultiplied);
+    EXPECT_EQ(got->getPixelsWide(), 2);
+  }
+
+  // A failed decode: the failure, with the path as given.
+  std::vector<std::string> failed;
+  cache()->addImageAsync(quad, nullptr, true, [&](Texture2D*) { ADD_FAILURE(); },
+                         [&](const std::string& p) { failed.push_back(p); });
+  settle();
+  EXPECT_EQ(failed, std::vector<std::string>{quad});
+
+  // In flight already: both requests get the one texture.
+  Texture2D* first = nullptr;
+  Texture2D* second = nullptr;
+  cache()->addImageAsync(quad, [&](Texture2D* t) { first = t; });
+  cache()->addImageAsync(quad, TextureCache::decodeFile(quad, true), true, [&](Texture2D* t) { second = t; });
+  settle();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(cache()->getTextureCount(), 2u);
+}
+
 TEST_F(TextureCacheTest, CallbacksMayStartFurtherLoads) {
   int answers = 0;
   cache()->addImageAsync(asset("quad.png"), [&](Texture2D*) {

@@ -2,6 +2,9 @@
 // that keep the registry and the scene graph in step.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/layout/ZKLayerJson.h"
 #include "tests/framework/layout/LayoutFixture.h"
 
@@ -47,6 +50,34 @@ TEST_F(ZKLayerJsonRegistryTest, AddAndSetSubNode) {
   EXPECT_EQ(extra->getParent(), nullptr);
   layout->setSubNode("fresh", extra);
   EXPECT_EQ(layout->getSubNodeCount(), count + 2);
+}
+
+// Past a few dozen entries, look-ups must still find the first entry of a name, follow
+// additions (duplicates too) and removals from the middle, and answer -1 for names gone.
+TEST_F(ZKLayerJsonRegistryTest, LongRegistriesKeepFirstMatchThroughChanges) {
+  auto* layout = load("layout/v2_basic.json");
+  ASSERT_TRUE(layout);
+  const int base = layout->getSubNodeCount();
+  std::vector<Node*> added;
+  for (int i = 0; i < 60; ++i) {
+    added.push_back(Node::create());
+    layout->addSubNode("extra" + std::to_string(i % 40), added.back());  // 20 names twice
+  }
+  EXPECT_EQ(layout->getSubNodeIndexByKey("dup"), 3);
+  EXPECT_EQ(layout->getSubNode("extra7"), added[7]);
+  EXPECT_EQ(layout->getSubNodeIndexByKey("extra39"), base + 39);
+  Node* late = Node::create();
+  layout->addSubNode("late", late);
+  layout->addSubNode("extra5", Node::create());  // a third "extra5": the first still answers
+  EXPECT_EQ(layout->getSubNode("late"), late);
+  EXPECT_EQ(layout->getSubNode("extra5"), added[5]);
+  layout->removeSubNode("extra5", true);  // the first goes; the second now answers
+  EXPECT_EQ(layout->getSubNode("extra5"), added[45]);
+  EXPECT_EQ(layout->getSubNodeIndexByKey("extra6"), base + 5);  // later entries moved up
+  EXPECT_EQ(layout->getSubNodeIndexByKey("late"), base + 59);
+  layout->setSubNode("extra6", late);
+  EXPECT_EQ(layout->getSubNode("extra6"), late);
+  EXPECT_EQ(layout->getSubNodeIndexByKey("gone"), -1);
 }
 
 TEST_F(ZKLayerJsonRegistryTest, RemoveSubNodeTakesNodeAndEntry) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/nodes/ZKLayer.h"
 #include "tests/framework/FrameworkRenderFixture.h"
@@ -35,6 +36,20 @@ TEST_F(ZKLayerClip, NestedClipsShowOnlyTheOverlap) {
   EXPECT_EQ(pixel(119, 119), kGreen);
   EXPECT_EQ(pixel(130, 130), kBlack);  // the inner rectangle beyond the outer one
   EXPECT_EQ(outer->getScissorRect(), Rect(20, 20, 100, 100));
+}
+
+// Tests and the benchmarks step frames without a renderer; a clip layer is visited then too.
+TEST_F(ZKLayerClip, AFrameWithoutARendererVisitsAClipLayerSafely) {
+  ASSERT_TRUE(hasGL());
+  clipLayer(scene(), Rect(20, 20, 100, 100), kRed);
+  engine::Director* director = engine::Director::getInstance();
+  engine::Renderer* renderer = director->getRenderer();
+  director->setRenderer(nullptr);
+  stepFrames(2);
+  director->setRenderer(renderer);
+  stepFrames(1);
+  EXPECT_EQ(pixel(40, 40), kRed);
+  EXPECT_EQ(pixel(10, 10), kBlack);
 }
 
 TEST_F(ZKLayerClip, DisjointInnerClipShowsNothingAndTheScissorEnds) {

@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/nodes/ZKSpriteBlendEquation.h"
-#include "framework/nodes/ZKSpriteShaderGray.h"
+#include "framework/shaders/ZKSpriteShaderGray.h"
 #include "framework/nodes/ZKSpriteTile.h"
 #include "tests/framework/FrameworkRenderFixture.h"
 #include "tests/support/LogCapture.h"

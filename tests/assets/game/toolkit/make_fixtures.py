@@ -13,37 +13,9 @@ import zlib
 sys.dont_write_bytecode = True  # no __pycache__ among the committed outputs
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 import fixturekit as kit  # noqa: E402
-from fixturekit import png, solid  # noqa: E402
+from fixturekit import plist, png, solid  # noqa: E402
 
 write = kit.writer(__file__)
-
-
-# --- Property lists ---
-
-
-def plist_value(v, indent):
-    pad = "\t" * indent
-    if isinstance(v, bool):
-        return pad + ("<true/>" if v else "<false/>")
-    if isinstance(v, int):
-        return pad + "<integer>%d</integer>" % v
-    if isinstance(v, float):
-        return pad + "<real>%s</real>" % repr(v)
-    if isinstance(v, str):
-        return pad + ("<string>%s</string>" % v if v else "<string></string>")
-    if isinstance(v, list):
-        return "\n".join([pad + "<array>"] + [plist_value(x, indent + 1) for x in v] + [pad + "</array>"])
-    lines = [pad + "<dict>"]
-    for key, value in v.items():
-        lines.append(pad + "\t<key>%s</key>" % key)
-        lines.append(plist_value(value, indent + 1))
-    return "\n".join(lines + [pad + "</dict>"])
-
-
-def plist(root):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
-            '<plist version="1.0">\n' + plist_value(root, 0) + "\n</plist>\n")
 
 
 # --- Physics-editor shape files (pixels, 32 to the metre) ---

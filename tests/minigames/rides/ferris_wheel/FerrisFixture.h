@@ -15,61 +15,17 @@
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "minigames/rides/ferris_wheel/P004.h"
 #include "minigames/rides/ferris_wheel/P0041.h"
-#include "tests/game/loading/SceneSwitchFixture.h"
+#include "tests/minigames/MinigameFixture.h"
 
 namespace ferris_test {
 
-class FerrisTest : public scene_test::SceneSwitchTest {
+class FerrisTest : public minigame_test::SampleParkTest {
  protected:
+  FerrisTest() : SampleParkTest("ferris_wheel", 7) {}
+
   void SetUp() override {
-    SceneSwitchTest::SetUp();
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(PARK_SOURCE_DIR) + "/assets/"});
-    srand48(7);
-    ZKUtils::reseedRandomEngine(7);
-    registerStub(25, scene_test::Stub::withoutPreload());  // the hub
-  }
-
-  // A scene of ours built and shown without the loading screen, its entering handled.
-  template <class Scene>
-  Scene* show(int number) {
-    engine::Node* node = PLoader::getLoader(number)->getCreateSceneSelector()(nullptr);
-    auto* scene = dynamic_cast<Scene*>(node);
-    EXPECT_NE(scene, nullptr);
-    if (!scene) return nullptr;
-    engine::Scene* holder = engine::Scene::create();
-    holder->addChild(scene);
-    engine::Director::getInstance()->replaceScene(holder);
-    stepFrames(2);
-    return scene;
-  }
-
-  static engine::Vec2 worldOf(const engine::Node* node) { return P0041::worldPointOf(node); }
-
-  // Long plays skip the drawing of their frames (the screenshots draw one).
-  void setDrawing(bool on) {
-    engine::Director* director = engine::Director::getInstance();
-    if (!on && director->getRenderer()) {
-      _renderer = director->getRenderer();
-      director->setRenderer(nullptr);
-    } else if (on && _renderer) {
-      director->setRenderer(_renderer);
-      _renderer = nullptr;
-    }
-  }
-  void TearDown() override {
-    setDrawing(true);
-    SceneSwitchTest::TearDown();
-  }
-
-  // A screenshot of the running scene under the build's test-artifacts/ferris_wheel/.
-  void shot(const std::string& name) {
-    const bool drawing = _renderer == nullptr;
-    setDrawing(true);
-    stepFrames(1);
-    const std::filesystem::path folder = std::filesystem::current_path() / "test-artifacts" / "ferris_wheel";
-    std::filesystem::create_directories(folder);
-    if (engine::Image* image = engine::utils::captureNode(runningScene())) image->saveToFile((folder / name).string());
-    setDrawing(drawing);
+    SampleParkTest::SetUp();
+    registerHubStandIn();
   }
 
   // --- The day ---------------------------------------------------------------------------------
@@ -149,9 +105,6 @@ class FerrisTest : public scene_test::SceneSwitchTest {
       return false;
     }
   };
-
- private:
-  engine::Renderer* _renderer = nullptr;
 };
 
 }  // namespace ferris_test

@@ -14,62 +14,18 @@
 #include "game/result/P034.h"
 #include "minigames/rides/roller_coaster/P002.h"
 #include "minigames/rides/roller_coaster/P00201.h"
-#include "tests/game/loading/SceneSwitchFixture.h"
+#include "tests/minigames/MinigameFixture.h"
 #include "uikit/TQModalDialogEx.h"
 
 namespace roller_test {
 
-class RollerTest : public scene_test::SceneSwitchTest {
+class RollerTest : public minigame_test::SampleParkTest {
  protected:
+  RollerTest() : SampleParkTest("roller_coaster", 11) {}
+
   void SetUp() override {
-    SceneSwitchTest::SetUp();
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(PARK_SOURCE_DIR) + "/assets/"});
-    srand48(11);
-    ZKUtils::reseedRandomEngine(11);
-    registerStub(25, scene_test::Stub::withoutPreload());  // the hub
-  }
-  void TearDown() override {
-    setDrawing(true);
-    SceneSwitchTest::TearDown();
-  }
-
-  // A scene built and shown without the loading screen, its entering handled.
-  template <class Scene>
-  Scene* show(int number) {
-    engine::Node* node = PLoader::getLoader(number)->getCreateSceneSelector()(nullptr);
-    auto* scene = dynamic_cast<Scene*>(node);
-    EXPECT_NE(scene, nullptr);
-    if (!scene) return nullptr;
-    engine::Scene* holder = engine::Scene::create();
-    holder->addChild(scene);
-    engine::Director::getInstance()->replaceScene(holder);
-    stepFrames(2);
-    return scene;
-  }
-
-  void setDrawing(bool on) {
-    engine::Director* director = engine::Director::getInstance();
-    if (!on && director->getRenderer()) {
-      _renderer = director->getRenderer();
-      director->setRenderer(nullptr);
-    } else if (on && _renderer) {
-      director->setRenderer(_renderer);
-      _renderer = nullptr;
-    }
-  }
-
-  void shot(const std::string& name) {
-    const bool drawing = _renderer == nullptr;
-    setDrawing(true);
-    stepFrames(1);
-    const std::filesystem::path folder = std::filesystem::current_path() / "test-artifacts" / "roller_coaster";
-    std::filesystem::create_directories(folder);
-    if (engine::Image* image = engine::utils::captureNode(runningScene())) image->saveToFile((folder / name).string());
-    setDrawing(drawing);
-  }
-
-  static engine::Vec2 worldOf(const engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
+    SampleParkTest::SetUp();
+    registerHubStandIn();
   }
 
   static P034* resultOver(engine::Node* scene) {
@@ -113,9 +69,6 @@ class RollerTest : public scene_test::SceneSwitchTest {
  public:
   int heldFrames = 0;
   float maxSpeed = 0;
-
- private:
-  engine::Renderer* _renderer = nullptr;
 };
 
 }  // namespace roller_test

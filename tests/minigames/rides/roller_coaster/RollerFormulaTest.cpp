@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/FileUtils.h"
-#include "minigames/rides/roller_coaster/BezierTrack.h"
+#include "game/toolkit/track/BezierTrack.h"
 #include "minigames/rides/roller_coaster/P00201.h"
 #include "tests/support/LogCapture.h"
 
