@@ -157,10 +157,12 @@ write("game/json/p014_wipeout_01.json", layout2x([
             n_layer("slideBeginPos1", 60, 230), n_layer("slideEndArea1", 300, 0, size=(120, 300))]),
         n_sprite("slideB_28", WIPE + "level/slideB.png", 0, 0, visible=False),
         n_layer("convery1", 0, 0, [
-            n_layer("container1", 120, 200),
-            n_layer("beginJumpErea", -60, 100, size=(160, 200)),
-            n_layer("endJumpErea", 560, 380, size=(200, 200)),
-            n_layer("beyondErear", -300, -100, size=(200, 300)),
+            # The belt runs from (-190, -80) to (538, 234) here; the runner lands near its foot,
+            # jumps off from its head and falls off behind its foot.
+            n_layer("container1", -60, 5, [n_layer("NpcPos", 0, 0)]),
+            n_layer("beginJumpErea", -300, -400, size=(160, 200)),
+            n_layer("endJumpErea", 380, 120, size=(200, 200)),
+            n_layer("beyondErear", -400, -220, size=(200, 220)),
         ], visible=False),
         n_sprite("converyb", WIPE + "level/converyb.png", 0, 0, visible=False),
         n_sprite("converya", WIPE + "level/conveyora1.png", 0, 0, visible=False),

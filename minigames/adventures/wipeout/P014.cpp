@@ -17,6 +17,7 @@
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
 #include "framework/utils/ZKUtils.h"
+#include "game/toolkit/HStencilNode.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
 #include "game/PLoader.h"
@@ -214,6 +215,7 @@ bool P014::init() {
     return false;
   }
   if (!initMap()) return false;
+  for (int kind = 0; kind < 3; ++kind) initUpDownStep(kind);
   stepa1 = steps[0];
   YqNodeTouchStandard::setTouchEvent(
       sceneJson, [this](engine::Node* n, ZKTouchEvent* e) { return onSceneTouchAbe(n, e); },
@@ -222,10 +224,13 @@ bool P014::init() {
   const Vec2 u = unit(courseDir);
   gapLength = courseDir.length() - stepa1->getContentSize().width / std::cos(std::atan2(u.y, u.x));
   if (!initStickList() || !initSkeletonNpc()) return false;
+  initLeftOrRightStep();
   initWaterPipe();
   initScheDuleMg();
   if (!initEnd() || !initSavePosList()) return false;
-  addStickListSchdule();
+  initPolygon();
+  addStickListSchdule(2);
+  addStickListSchdule(6);
   addNpcSchdule();
   scheduleUpdate();
   initStepAmnList();
@@ -272,10 +277,93 @@ bool P014::initMap() {
         valueIsInArray(c.bobbingSteps, n) || valueIsInArray(c.risingSteps, n) || valueIsInArray(c.saveSteps, n))
       step->setVisible(false);
     addMarker(step, "NpcPos", Vec2(85, 218), 20, 10);
+    // The corridor a moving target must lie in to be reached from this step.
+    const Vec2 u = unit(stickDir1);
+    const engine::Size& size = step->getContentSize();
+    const Vec2 p0 = Vec2(size.width / 2 + 195, size.height / 2 - 10) - u * 120;
+    const Vec2 corridor[8] = {p0,       p0 + u * 60,  p0 + u * 120, p0 - u * 60, p0 - u * 150, p0 - u * 150 + Vec2(80, 80),
+                              p0 + u * 120 + Vec2(80, 80), p0 + Vec2(25, 25)};
+    for (int k = 0; k < 8; ++k)
+      addMarker(step, "NpcPos_s" + std::to_string(n) + std::to_string(k + 1), corridor[k], 20, 1000);
     steps.push_back(step);
   }
   if (engine::Node* start = sceneJson->getSubNode("start")) start->setLocalZOrder((c.stepNum + 2) * 10 + 1);
   return true;
+}
+
+void P014::initUpDownStep(int kind) {
+  const GameConfig& c = gameConfig;
+  const std::vector<int>& list = kind == 0 ? c.bobbingSteps : kind == 1 ? c.sinkingSteps : c.risingSteps;
+  for (size_t j = 0; j < list.size(); ++j) {
+    const int s = list[j];
+    ZKSprite* step = getStepSprite(s - 1);
+    ZKSprite* background = ZKSprite::create(level(kind == 0 ? "stepc.png" : "stepa.png"));
+    ZKSprite* stencil = ZKSprite::create(level(kind == 0 ? "stepcmask.png" : "stepaMesh.png"));
+    if (!step || !background || !stencil) {
+      logLine("an up/down step could not be built for step " + std::to_string(s));
+      continue;
+    }
+    const float w = background->getContentSize().width, h = background->getContentSize().height;
+    const float b = j % 2 == 0 ? 100.0f : 0.0f;
+    stencil->setPosition(kind == 0 ? Vec2(w / 2, h / 2 - 70 - b) : kind == 1 ? Vec2(w / 2, h / 2 - 50)
+                                                                              : Vec2(w / 2, -h / 2 + 82));
+    HStencilNode* node = HStencilNode::createStencil(w, h, background, stencil, 1);
+    if (!node) continue;
+    stake->addChild(node, step->getLocalZOrder());
+    const float sf = static_cast<float>(s);
+    if (kind == 0) {
+      node->setPosition(Vec2((sf - 1) * 200 + 345, sf * 100 + b - 43));
+    } else if (kind == 1) {
+      node->setPosition(Vec2((sf - 1) * 200 + 350, (sf - 2) * 100 + 175));
+      background->loadSpriteTexture(level("stepb.png"), false, true);
+    } else {
+      node->setPosition(Vec2((sf - 1) * 200 + 350, (sf - 1) * 100 + 200));
+    }
+    addMarker(node, "NpcPos", kind == 0 ? Vec2(85 - w / 2, 218 - h / 2 + 80) : Vec2(85 - w / 2, 218 - h / 2), 20,
+              1000);
+    UpDownStep record;
+    record.node = node;
+    record.background = background;
+    record.stencil = stencil;
+    record.kind = kind;
+    record.stopped = kind != 0;
+    record.stepNumber = s;
+    record.bottomLimit = record.topLimit = kind == 0 ? 2.0f : 0.0f;
+    upDownSteps.push_back(record);
+  }
+}
+
+void P014::initLeftOrRightStep() {
+  auto* data = ZKSkeletonDataCache::getInstance()->addSkeletonData("game/skeleton/p014/leaf.json",
+                                                                   "game/skeleton/p014/leaf.atlas");
+  const Vec2 u = unit(stickDir1);
+  for (size_t j = 0; j < gameConfig.leafSteps.size(); ++j) {
+    const int s = gameConfig.leafSteps[j];
+    ZKSprite* step = getStepSprite(s - 1);
+    ZKSkeletonAnimation* leaf = data ? ZKSkeletonAnimation::createWithData(data) : nullptr;
+    if (!step || !leaf) {
+      logLine("the leaf of step " + std::to_string(s) + " could not be built");
+      continue;
+    }
+    leaf->setAnchorPoint(Vec2(0, 0));
+    addMarker(leaf, "NpcPos", Vec2(-5, 50), 20, 10);
+    const Vec2 v = j % 2 == 0 ? u : -u;
+    const float r = static_cast<float>(PoppyUnits::RandomInt::getRandomNum(92));
+    leaf->setPosition(step->getPosition() + v * (r + 118) + Vec2(-35, -35) + Vec2(-30, -48));
+    leaf->setSavedPosition(leaf->getPosition());
+    stake->addChild(leaf, step->getLocalZOrder());
+    const Vec2 q = courseDir + Vec2(-80, 50);
+    const Vec2 corridor[8] = {q,       q + v * 60,  q + v * 120, q - v * 60, q - v * 120, q - v * 120 + Vec2(100, 100),
+                              q + v * 120 + Vec2(100, 100), q + Vec2(25, 25)};
+    for (int k = 0; k < 8; ++k)
+      addMarker(leaf, "NpcPos_s" + std::to_string(s) + std::to_string(k + 1), corridor[k], 20, 1000);
+    leaf->playAnimation("aniIdle", true, 0);
+    Leaf record;
+    record.node = leaf;
+    record.stepNumber = s;
+    record.dir = v;
+    leaves.push_back(record);
+  }
 }
 
 bool P014::initStickList() {
@@ -412,7 +500,27 @@ bool P014::initEnd() {
   const Vec2 u = unit(courseDir);
   const float g = gapLength;
   Vec2 platformAt, rippleAt, shadowAt;
-  if (gameConfig.overType == 5 || gameConfig.overType == 7) {
+  if (gameConfig.overType == 7) {
+    conveyor = sceneJson->getSubNode("convery1");
+    engine::Node* front = sceneJson->getSubNode("converya");
+    if (!conveyor || !conveyor->getChildByName("container1") || !front) {
+      logLine("the layout lacks the conveyor");
+      return false;
+    }
+    initPass();
+    const float s = static_cast<float>(n) + 1.2f;
+    conveyor->setVisible(true);
+    conveyor->setPosition(Vec2(200 * s + 350, 100 * s + 200));
+    conveyor->setLocalZOrder(10);
+    if (ZKSprite* cover = ZKSprite::create(level("conveyora1.png"))) {
+      cover->setPosition(front->getPosition());
+      stake->addChild(cover, 100);
+    }
+    const float e = static_cast<float>(n) + 4.7f;
+    platformAt = Vec2(200 * e + 350, 100 * e + 200);
+    rippleAt = Vec2(200 * e + 359, 100 * e + 94);
+    shadowAt = Vec2(200 * e + 353, 100 * e + 107);
+  } else if (gameConfig.overType == 5) {
     auto* slide = sceneJson->getSubSprite<ZKSprite>("slide1");
     auto* slideB = sceneJson->getSubSprite<ZKSprite>("slideB_28");
     if (!slide || !slideB || !slide->getChildByName("slideBeginPos1")) {
@@ -507,14 +615,18 @@ void P014::initStepAmnList() {
     if (t == 6 || t == 9) continue;
     const Vec2 o(200.0f * i, 100.0f * i);
     const int z = (gameConfig.stepNum + 2 - i) * 10;
+    const UpDownStep* upDown = t == 3 ? getStencilNodeByJumpNum(static_cast<float>(i)) : nullptr;
+    const int kind = upDown ? upDown->kind : 0;
     if (ZKSkeletonAnimation* ripple = data ? ZKSkeletonAnimation::createWithData(data) : nullptr) {
-      ripple->setPosition((t == 3 ? Vec2(355, 100) : Vec2(353, 76)) + o);
+      ripple->setPosition((t == 3 ? Vec2(355, 100) + (kind != 0 ? Vec2(5, 5) : Vec2()) : Vec2(353, 76)) + o);
       stake->addChild(ripple, z - 2);
       ripple->playAnimation("aniStandby", true, 0);
       ripples.emplace_back(i + 1, ripple);
     }
     if (ZKSprite* shadow = ZKSprite::create(level("stepS.png"))) {
-      shadow->setPosition(Vec2(353, 76) + o + Vec2(0, 32));
+      Vec2 nudge;
+      if (t == 3) nudge = kind == 0 ? Vec2(-5, 0) : kind == 1 ? Vec2(0, 5) : Vec2(0, -4);
+      shadow->setPosition(Vec2(353, 76) + o + Vec2(0, 32) + nudge);
       stake->addChild(shadow, z - 1);
       shadows.emplace_back(i + 1, shadow);
     }
@@ -549,7 +661,24 @@ bool P014::initSkeletonNpc() {
   return true;
 }
 
-void P014::addStickListSchdule() {
+void P014::addStickListSchdule(int type) {
+  if (type == 6) {
+    for (size_t p = 0; p < leaves.size(); ++p) {
+      Leaf& leaf = leaves[p];
+      YqScheduleControl control;
+      control.id = leaf.stepNumber;
+      control.startTime = 0;
+      control.node = leaf.node;
+      const float r = static_cast<float>(PoppyUnits::RandomInt::getRandomNum(7));
+      const Vec2 v = -(unit(p % 2 == 1 ? stickDir2 : stickDir1) * gameConfig.leafSpeed) * (1.2f - r / 10);
+      control.velocityX = v.x;
+      control.velocityY = v.y;
+      control.onCycleEnd = [this, p](engine::Node*) { leftRightStepListCallBack(leaves[p]); };
+      leaf.schedule = YqSchedule::create(control);
+      scheduleManager->addYqSchedule(leaf.schedule);
+    }
+    return;
+  }
   for (size_t p = 0; p < sticks.size(); ++p) {
     Stick& stick = sticks[p];
     YqScheduleControl control;
@@ -631,9 +760,20 @@ ZKSprite* P014::getStepSprite(int index) const {
   return steps[static_cast<size_t>(index)];
 }
 
-engine::Node* P014::getStepNodeByJumpNum(float index) const {
+engine::Node* P014::getStepNodeByJumpNum(float index) {
   const int t = typeOf(index);
   switch (t) {
+    case 3: {
+      UpDownStep* step = getStencilNodeByJumpNum(index);
+      return step ? step->node.get() : nullptr;
+    }
+    case 6: {
+      // The leaf of the runner's step, whichever index is asked.
+      Leaf* leaf = getLeafStepByJumNum(stepIndex);
+      return leaf ? leaf->node : nullptr;
+    }
+    case 7:
+      return conveyor;
     case 5:
       return sceneJson->getSubNode("slide1");
     case 9:
@@ -651,6 +791,18 @@ engine::Node* P014::getStepNodeByJumpNum(float index) const {
 P014::Stick* P014::getStickByJumNum(float index) {
   for (Stick& stick : sticks)
     if (stick.stepNumber == static_cast<int>(index) + 1) return &stick;
+  return nullptr;
+}
+
+P014::Leaf* P014::getLeafStepByJumNum(float index) {
+  for (Leaf& leaf : leaves)
+    if (leaf.stepNumber == static_cast<int>(index) + 1) return &leaf;
+  return nullptr;
+}
+
+P014::UpDownStep* P014::getStencilNodeByJumpNum(float index) {
+  for (UpDownStep& step : upDownSteps)
+    if (step.stepNumber == static_cast<int>(index) + 1) return &step;
   return nullptr;
 }
 
@@ -696,8 +848,12 @@ bool P014::onSceneTouchAbe(engine::Node*, ZKTouchEvent*) {
   slideCameraOff = true;
   jumpK = 0;
   canTap = false;
+  runner->followNode(nullptr);
   standing = false;
   scheduleManager->setScheduleEndByNode(runner);
+  if (gameConfig.overType == 7 && gameConfig.stepNum - static_cast<int>(stepIndex) == 2 &&
+      !Common::sound.isPlaying("P014:conveyor"))
+    Common::sound.play("P014:conveyor");
   runner->setLocalZOrder(runner->getLocalZOrder() + 4);
   const int t = typeOf(prevStepIndex);
   if (t == 10) {
@@ -705,17 +861,53 @@ bool P014::onSceneTouchAbe(engine::Node*, ZKTouchEvent*) {
     finished = true;
     return false;
   }
-  if (t == 1 || t == 2)
+  if (t == 3) {
+    UpDownStep* from = getStencilNodeByJumpNum(prevStepIndex);
+    jumpStart = from ? getNpcPosConvertPos(from->node.get(), runner) : runner->getPosition();
+  } else if (t == 1 || t == 2) {
     jumpStart = getNpcPosConvertPos(getStepSprite(static_cast<int>(prevStepIndex)), runner);
-  else
+  } else {
     jumpStart = runner->getPosition();
+  }
   if (t == 5) return false;
+  if (inEndArea) {
+    Common::sound.stop("P014:run");
+    Common::sound.play("P014:jump");
+    arriveEndType1();
+    runner->playAnimation("aniJump", false, 0);
+    return false;
+  }
   stickTestOff = false;
   falling = false;
-  Common::sound.play("P014:jump");
-  stepIndex += 1;
-  jumpType = typeOf(stepIndex);
-  runner->playAnimation("aniJump", false, 0);
+  if (typeOf(stepIndex) == 7 && t == 7) {
+    canTap = true;
+    if (!Common::sound.isPlaying("P014:run")) Common::sound.play("P014:run");
+    jumpType = 7;
+    if (runAnimation) {
+      runAnimation = false;
+      runner->playAnimation("aniRun", true, 0);
+    }
+  } else {
+    Common::sound.play("P014:jump");
+    stepIndex += 1;
+    jumpType = typeOf(stepIndex);
+    runner->playAnimation("aniJump", false, 0);
+    reachable = true;
+    if (jumpType == 6 || (jumpType == 3 && t == 6)) {
+      engine::Node* source = reachSource();
+      engine::Node* target = nullptr;
+      if (jumpType == 6) {
+        Leaf* leaf = getLeafStepByJumNum(stepIndex);
+        target = leaf ? leaf->node : nullptr;
+      } else if (UpDownStep* step = getStencilNodeByJumpNum(stepIndex)) {
+        target = step->node.get();
+      }
+      if (source && target) {
+        reachable = getNpcInArea(source, target);
+        if (!reachable) fallbackPoint = getNpcNpcInAreaPos(source, target, jumpType == 6 ? 0 : 1);
+      }
+    }
+  }
   jumpN = npcJumpByType();
   hopReady = true;
   jumpFinished = 1;
@@ -730,14 +922,21 @@ bool P014::onSceneTouchAbe(engine::Node*, ZKTouchEvent*) {
 int P014::npcJumpByType() {
   jumpK = 0;
   float x = courseDir.x;
+  float speed = gameConfig.stakeSpeed;
   if (jumpType == 5) {
     x = courseDir.length();
+  } else if (jumpType == 7) {
+    // A run along the belt takes half the frames of a hop of the same length.
+    if (typeOf(prevStepIndex) == 7)
+      speed *= 2;
+    else
+      x = courseDir.length();
   } else if (jumpType == 8 && cannon1) {
     ZKSprite* last = getStepSprite(gameConfig.stepNum - 1);
     if (last) x = (inParentOf(last, worldOf(cannon1)) - last->getPosition() + Vec2(10, 130)).x;
   }
   // A jump lasts at least one frame: a zero count would divide the hop by zero.
-  const float frames = gameConfig.stakeSpeed > 0 ? x / gameConfig.stakeSpeed : 1.0f;
+  const float frames = speed > 0 ? x / speed : 1.0f;
   if (!(frames >= 1.0f)) return 1;
   return static_cast<int>(std::min(frames, 100000.0f));
 }
@@ -765,6 +964,35 @@ void P014::npcJumpToDestination(engine::Node* node, const Vec2& start, const Vec
   if (hopJ >= hopN) hopReady = true;
 }
 
+void P014::npcJumpToDestination(engine::Node* node, const Vec2& start, const Vec2& target, int frames, float height,
+                                bool followY, bool followX) {
+  frames = std::max(1, frames);
+  if (hopReady) {
+    hopJ = 0;
+    hopN = frames;
+    hopReady = false;
+    hopStep = (target - start) / static_cast<float>(frames);
+  }
+  const Vec2 p = node->getPosition();
+  // Frames left, never zero: the last frame places the node on the target anyway.
+  const float left = static_cast<float>(std::max(1, jumpN - jumpK));
+  Vec2 step = hopStep;
+  float vx = 0, vy = height;
+  if (followY) {
+    step = Vec2();
+    vy = (p.y - target.y) / left;
+  }
+  if (followX) vx = (p.x - target.x) / left;
+  if (2 * hopJ < hopN)
+    node->setPosition(p + Vec2(0, height) + step + Vec2(-vx, 0));
+  else if (jumpK >= jumpN - 1)
+    node->setPosition(target);
+  else
+    node->setPosition(p + step - Vec2(vx, vy));
+  ++hopJ;
+  if (hopJ >= hopN) hopReady = true;
+}
+
 void P014::npcPosUpdate() {
   const Vec2 start = runner->getPosition();
   const float h = hopHeight(jumpN);
@@ -780,6 +1008,39 @@ void P014::npcPosUpdate() {
       break;
     case 0:
       break;
+    case 6: {
+      Leaf* leaf = getLeafStepByJumNum(stepIndex);
+      if (!reachable)
+        npcJumpToDestination(runner, start, fallbackPoint, jumpN, h);
+      else if (leaf)
+        npcJumpToDestination(runner, start, getNpcPosConvertPos(leaf->node, runner), jumpN, h, true, true);
+      break;
+    }
+    case 3: {
+      UpDownStep* step = getStencilNodeByJumpNum(stepIndex);
+      if (!step) break;
+      const Vec2 target = getNpcPosConvertPos(step->node.get(), runner);
+      if (step->kind != 1)
+        npcJumpToDestination(runner, start, target, jumpN, h, true, true);
+      else if (typeOf(prevStepIndex) != 6)
+        npcJumpToDestination(runner, start, target, jumpN, h, false, false);
+      else if (reachable)
+        npcJumpToDestination(runner, start, target, jumpN, h, true, true);
+      else
+        npcJumpToDestination(runner, start, fallbackPoint, jumpN, h);
+      break;
+    }
+    case 7: {
+      const bool fromBelt = typeOf(prevStepIndex) == 7;
+      if (standing) {
+        runner->setPosition(start - carry);
+      } else if (fromBelt) {
+        runner->setPosition(start + unit(courseDir) * gameConfig.stakeSpeed - carry);
+      } else if (engine::Node* container = conveyor ? conveyor->getChildByName("container1") : nullptr) {
+        npcJumpToDestination(runner, start, getNpcPosConvertPos(container, runner), jumpN, h);
+      }
+      break;
+    }
     default: {
       if (standing) break;
       Vec2 target = getNpcPosConvertPos(getStepSprite(static_cast<int>(stepIndex)), runner);
@@ -795,6 +1056,16 @@ void P014::npcPosUpdate() {
 void P014::cameraUpdate() {
   if (jumpK < jumpN) {
     Vec2 v = courseDir / static_cast<float>(std::max(1, jumpN));
+    if (jumpType == 7) {
+      if (!standing) {
+        const bool fromBelt = typeOf(prevStepIndex) == 7;
+        v = unit(courseDir) * gameConfig.stakeSpeed * (fromBelt ? 1.0f : 1.8f) - carry;
+      } else {
+        v = -carry;
+        canTap = true;
+        stepIndex = static_cast<float>(gameConfig.stepNum);
+      }
+    }
     if (stepIndex <= 1) v = Vec2();
     activeGrass(v, false);
     stake->setPosition(stake->getPosition() - v);
@@ -875,6 +1146,39 @@ void P014::npcDownHandler() {
     case 4:
       landPlain("stepdlight.png");
       break;
+    case 3:
+      landOnUpDown();
+      break;
+    case 6: {
+      Leaf* leaf = getLeafStepByJumNum(stepIndex);
+      if (!reachable || !leaf) {
+        moveNpcInWater(0);
+        break;
+      }
+      Common::sound.play("P014:floor01");
+      canTap = true;
+      followType6();
+      leaf->node->playAnimation("aniLeaf", false, 0);
+      leaf->node->addAnimation("aniIdle", true, 0, 0);
+      npcPlayAnm(4);
+      break;
+    }
+    case 7:
+      if (typeOf(prevStepIndex) == 7) {
+        jumpK = 0;
+        cameraOff = false;
+        slideCameraOff = true;
+        runAnimation = true;
+        Common::sound.stop("P014:run");
+        runner->playAnimation("aniIdle", false, 0);
+      } else {
+        Common::sound.play("P014:floor03");
+        jumpK = 0;
+        cameraOff = false;
+        slideCameraOff = true;
+        npcPlayAnm(4);
+      }
+      break;
     case 10:
       gameWillOver();
       break;
@@ -904,6 +1208,42 @@ void P014::npcDownHandler() {
     default:
       landPlain("stepb.png");
   }
+}
+
+void P014::landOnUpDown() {
+  UpDownStep* step = getStencilNodeByJumpNum(stepIndex);
+  if (!step) return;
+  engine::Node* marker = step->node->getChildByName("NpcPos");
+  const Vec2 p = getNpcPosConvertPos(step->node.get(), runner);
+  const bool fromLeaf = typeOf(prevStepIndex) == 6;
+  auto ride = [&] {
+    runner->followNode(marker, Vec2());
+    Common::sound.play("P014:floor01");
+  };
+  if (step->kind == 0) {
+    if (jumpStart.y < p.y - 600) {
+      moveNpcInWater(1);
+      return;
+    }
+    ride();
+    stencilCHangePng(*step, 1);
+    if (typeOf(prevStepIndex) == 3) playRipple(stepIndex);
+    npcPlayAnm(4);
+    return;
+  }
+  if (step->kind == 1) {
+    if (fromLeaf ? !reachable : !(jumpStart.y > p.y - 150)) {
+      moveNpcInWater(fromLeaf ? 0 : 1);
+      return;
+    }
+  }
+  // A sinking or rising step lets the next tap in only once it has arrived.
+  step->stopped = false;
+  canTap = false;
+  ride();
+  stencilCHangePng(*step, 0);
+  playRipple(stepIndex);
+  npcPlayAnm(4);
 }
 
 void P014::npcResetZorder() {
@@ -1036,6 +1376,189 @@ void P014::npcScheduleEndCallBack() {
   scheduleManager->setScheduleEndByNode(runner);
   Common::sound.play(std::string(kGroups[modelNo]) + ":unhappy");
   gameSave();
+}
+
+void P014::leftRightStepListCallBack(Leaf& leaf) {
+  ZKSprite* step = getStepSprite(leaf.stepNumber - 1);
+  if (!step) return;
+  YqScheduleControl& control = leaf.schedule->getScheduleControl();
+  const float dx = getNpcPosConvertPos(leaf.node, stake).x - getNpcPosConvertPos(step, stake).x;
+  const float far = leaf.stepNumber % 2 == 1 ? 238.0f : 268.0f;
+  if (dx < -268 || dx > far) {
+    control.velocityX = -control.velocityX;
+    control.velocityY = -control.velocityY;
+  }
+  // The runner standing on this leaf rides along, turns included.
+  if (standing && getLeafStepByJumNum(stepIndex) == &leaf) {
+    YqScheduleControl& mine = npcSchedule->getScheduleControl();
+    mine.velocityX = control.velocityX;
+    mine.velocityY = control.velocityY;
+  }
+}
+
+void P014::followType6() {
+  Leaf* leaf = getLeafStepByJumNum(stepIndex);
+  if (!leaf) return;
+  scheduleManager->setScheduleEndByNode(runner);
+  YqScheduleControl& mine = npcSchedule->getScheduleControl();
+  const YqScheduleControl& theirs = leaf->schedule->getScheduleControl();
+  mine.phase1Time = 0;
+  mine.ended = theirs.ended;
+  mine.velocityX = theirs.velocityX;
+  mine.velocityY = theirs.velocityY;
+  mine.onCycleEnd = nullptr;
+}
+
+engine::Node* P014::reachSource() const {
+  if (typeOf(prevStepIndex) == 6) {
+    for (const Leaf& leaf : leaves)
+      if (leaf.stepNumber == static_cast<int>(prevStepIndex) + 1) return leaf.node;
+    return nullptr;
+  }
+  return getStepSprite(static_cast<int>(prevStepIndex));
+}
+
+namespace {
+// The corridor marker k of a source piece (its step number's markers).
+engine::Node* corridorMarker(engine::Node* source, int k) {
+  for (engine::Node* child : source->getChildren())
+    if (child->getName().rfind("NpcPos_s", 0) == 0 && child->getName().back() == static_cast<char>('0' + k))
+      return child;
+  return nullptr;
+}
+}  // namespace
+
+bool P014::getNpcInArea(engine::Node* source, engine::Node* target) {
+  std::vector<Vec2> outline;
+  for (int k : {3, 5, 6, 7}) {
+    engine::Node* marker = corridorMarker(source, k);
+    if (!marker) return true;
+    outline.push_back(inParentOf(runner, source->convertToWorldSpace(marker->getPosition())));
+  }
+  engine::Node* centre = corridorMarker(source, 8);
+  if (!centre) return true;
+  polygon1->setCenterPos(inParentOf(runner, source->convertToWorldSpace(centre->getPosition())));
+  polygon1->updatePolygon(outline);
+  return polygon1->isPointInPolygon(getNpcPosConvertPos(target, runner));
+}
+
+Vec2 P014::getNpcNpcInAreaPos(engine::Node* source, engine::Node* target, int mode) {
+  Vec2 m[6];
+  for (int k = 1; k <= 5; ++k) {
+    engine::Node* marker = corridorMarker(source, k);
+    m[k] = marker ? inParentOf(target, source->convertToWorldSpace(marker->getPosition())) : Vec2();
+  }
+  const Vec2 p = getNpcPosConvertPos(target, target);
+  Leaf* leaf = getLeafStepByJumNum(mode == 0 ? stepIndex : stepIndex - 1);
+  const bool leftwards = leaf && leaf->schedule->getScheduleControl().velocityX < 0;
+  if (leftwards) {
+    if (p.y > m[4].y && p.y > m[2].y) return m[5];
+    if (p.y < m[3].y && p.y < m[2].y && p.distance(m[3]) > 100) return m[2];
+  } else {
+    if (p.y < m[3].y && p.y < m[2].y) return m[2];
+    if (p.y > m[4].y && p.y > m[2].y && p.distance(m[5]) > 100) return m[5];
+  }
+  return m[1];
+}
+
+bool P014::nextTargetReachable() {
+  const float next = stepIndex + 1;
+  const int target = typeOf(next);
+  const float savedPrev = prevStepIndex;
+  if (!(target == 6 || (target == 3 && typeOf(stepIndex) == 6))) return true;
+  prevStepIndex = stepIndex;  // the source is the step stood on now
+  engine::Node* source = reachSource();
+  prevStepIndex = savedPrev;
+  engine::Node* goal = nullptr;
+  for (Leaf& leaf : leaves)
+    if (target == 6 && leaf.stepNumber == static_cast<int>(next) + 1) goal = leaf.node;
+  if (target == 3)
+    if (UpDownStep* step = getStencilNodeByJumpNum(next)) goal = step->node.get();
+  return !source || !goal || getNpcInArea(source, goal);
+}
+
+void P014::redrawUpDown(UpDownStep& step) {
+  // Without a renderer nothing is shown, and the composition waits for the next drawn frame.
+  if (!engine::Director::getInstance()->getRenderer()) return;
+  step.node->drawBeginClear();
+  static_cast<engine::Node*>(step.background)->visit();
+  static_cast<engine::Node*>(step.stencil)->visit();
+  step.node->drawEnd();
+}
+
+void P014::stepUpdownUpdate(float dt) {
+  const float h = stepa1->getContentSize().height;
+  for (UpDownStep& step : upDownSteps) {
+    step.elapsed += dt;
+    const float lower = step.kind == 0 ? -h / 2 + 60 : -h / 2 + 82;
+    const float upper = step.kind == 0 ? h / 2 : h / 2 - 50;
+    if (step.stopped || step.elapsed <= step.startDelay) continue;
+    const float y = step.stencil->getPositionY();
+    if (y >= upper - 6) {
+      if (step.kind == 2) {
+        canTap = true;
+        step.stopped = true;
+        continue;
+      }
+      if (step.kind == 0) {
+        step.topWait += 0.016f;
+        if (step.topWait <= step.topLimit) continue;
+        step.topWait = 0;
+      }
+      step.movingUp = false;
+    } else if (y <= lower + 6) {
+      if (step.kind == 1) {
+        canTap = true;
+        step.stopped = true;
+        continue;
+      }
+      if (step.kind == 0) {
+        step.bottomWait += 0.016f;
+        if (step.bottomWait <= step.bottomLimit) continue;
+        step.bottomWait = 0;
+      }
+      step.movingUp = true;
+    }
+    const float dy = step.movingUp ? 5.0f : -5.0f;
+    step.stencil->setPositionY(y + dy);
+    redrawUpDown(step);
+    if (step.bottomLimit == 0 || step.topLimit == 0) step.bottomLimit = step.topLimit = 2.0f;
+    step.movedFrames += 1;
+    // The node moves against its mask, so the water line stays put while the step sinks or rises.
+    step.node->setPositionY(step.node->getPositionY() - dy);
+  }
+}
+
+void P014::stencilCHangePng(UpDownStep& step, int mode) {
+  Common::sound.play("P014:step01");
+  if (mode == 0) {
+    step.background->loadSpriteTexture(level("stepb.png"), false, true);
+  } else {
+    step.stopped = false;
+    step.startDelay = 0;
+    step.bottomLimit = step.topLimit = 0;
+    step.background->loadSpriteTexture(level("stepclight.png"), false, true);
+  }
+}
+
+void P014::resetUpDownStep() {
+  for (UpDownStep& step : upDownSteps) {
+    const int i = step.stepNumber - 1;
+    if (step.kind == 0 || i > static_cast<int>(stepIndex) || i < checkpoint) continue;
+    const float w = step.background->getContentSize().width, h = step.background->getContentSize().height;
+    const float fi = static_cast<float>(i);
+    if (step.kind == 1) {
+      step.stencil->setPosition(Vec2(w / 2, h / 2 - 50));
+      step.node->setPosition(Vec2(fi * 200 + 350, (fi - 1) * 100 + 175));
+    } else {
+      step.stencil->setPosition(Vec2(w / 2, -h / 2 + 82));
+      step.node->setPosition(Vec2(fi * 200 + 350, fi * 100 + 200));
+    }
+    redrawUpDown(step);
+    step.startDelay = 0;
+    step.stopped = true;
+    step.movingUp = true;
+  }
 }
 
 // --- Pipes -----------------------------------------------------------------------------------
@@ -1252,6 +1775,117 @@ void P014::arriveEndType0() {
   gameWillOver();
 }
 
+void P014::initPass() {
+  engine::Node* under = sceneJson->getSubNode("converyb");
+  ZKSprite* first = ZKSprite::create(level("conveyorb.png"));
+  ZKSprite* mask = ZKSprite::create(level("conveyorb.png"));
+  if (!first || !mask) {
+    logLine("the belt picture could not be loaded");
+    return;
+  }
+  first->setPosition(passBase);
+  mask->setPosition(passBase + passFar);
+  passStencil = HStencilNode::createStencil(1000, 800, first, mask, 0);
+  if (!passStencil) return;
+  passTiles.push_back(first);
+  for (int k = 1; k <= 13; ++k) {
+    if (ZKSprite* tile = ZKSprite::createWithTexture(first->getTexture())) {
+      passStencil->setBgSprite(tile, passBase + passTile * static_cast<float>(k));
+      passTiles.push_back(tile);
+    }
+  }
+  passStencil->setStencil(nullptr, passBase + passFar + Vec2(-5, -5));
+  passStencil->setPosition(Vec2(210, 270));
+  conveyor->addChild(passStencil, (under ? under->getLocalZOrder() : 0) + 5);
+  first->setLocalZOrder(1);
+  std::reverse(passTiles.begin(), passTiles.end());
+  addMarker(first, "NpcPos", Vec2(130, 80), 20, 1000);
+}
+
+void P014::updatePassPos() {
+  carry = unit(courseDir) * gameConfig.passSpeed;
+  const Vec2 b = unit(-passFar);
+  for (size_t i = 0; i < passTiles.size(); ++i) {
+    ZKSprite* tile = passTiles[i];
+    if (tile->getPositionY() > passBase.y - 28) {
+      tile->setPosition(tile->getPosition() + b * gameConfig.passSpeed);
+    } else {
+      // The tile that ran off the near end comes back at the far end.
+      passTiles.erase(passTiles.begin() + static_cast<long>(i));
+      passTiles.insert(passTiles.begin(), tile);
+      tile->setPosition(passBase + passFar + Vec2(-5, -5));
+    }
+  }
+}
+
+void P014::judgetPassBeginEreaUpdate() {
+  if (falling || !conveyor) return;
+  if (typeOf(stepIndex) == 7) playHandTip();
+  if (insideArea(conveyor->getChildByName("beginJumpErea"), runner)) {
+    cameraOff = slideCameraOff = true;
+    runner->setLocalZOrder(12);
+  }
+}
+
+void P014::judgetPassBeyondEreaUpdate() {
+  if (falling || !conveyor || typeOf(prevStepIndex) != 7) return;
+  if (standing && insideArea(conveyor->getChildByName("beyondErear"), runner)) {
+    cameraOff = slideCameraOff = true;
+    runner->setLocalZOrder(9);
+    moveNpcInWater(2);
+  }
+}
+
+void P014::judgetPassEndEreaUpdate() {
+  if (!conveyor) return;
+  const bool inside = insideArea(conveyor->getChildByName("endJumpErea"), runner);
+  if (typeOf(prevStepIndex) == 7) inEndArea = inside;
+  if (inside) stopHandTip();
+}
+
+void P014::arriveEndType1() {
+  const Vec2 target = getNpcPosConvertPos(endPlatform, runner);
+  const Vec2 v = unit(courseDir) * target.distance(runner->getPosition());
+  cameraOff = false;
+  slideCameraOff = true;
+  copyJumpBlock();
+  inEndArea = false;
+  stepIndex = static_cast<float>(gameConfig.stepNum + 2);
+  jumpType = typeOf(stepIndex);
+  jumpK = 0;
+  hopReady = true;
+  const float frames = gameConfig.stakeSpeed > 0 ? v.length() / gameConfig.stakeSpeed : 1.0f;
+  jumpN = frames >= 1 ? static_cast<int>(std::min(frames, 100000.0f)) : 1;
+  stopHandTip();
+}
+
+void P014::playHandTip() {
+  if (!handTip) {
+    ZKSprite* hand = ZKSprite::create("game/p000_general/hand02.png");
+    if (!hand) return;
+    const Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    hand->setPosition(Vec2(0.8f * winSize.width - origin.x, 0.3f * winSize.height));
+    hand->setVisible(false);
+    sceneJson->addChild(hand, 99);
+    handTip = hand;
+  }
+  if (handTip->getNumberOfRunningActions() > 0 || handTip->isVisible()) return;
+  engine::Node* hand = handTip;
+  hand->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([hand] {
+                                             hand->setVisible(true);
+                                             InteractiveAnimation::tip(hand, kTQAniTypeTipPulse, 0.0f, 0, true, 0.0f,
+                                                                       1.0f, nullptr, nullptr);
+                                           }),
+                                           nullptr));
+}
+
+void P014::stopHandTip() {
+  if (!handTip) return;
+  InteractiveAnimation::stopTip(handTip);
+  handTip->setVisible(false);
+  handTip->stopAllActions();
+}
+
 void P014::gameWillOver() {
   if (endRipple) {
     endRipple->playAnimation("aniRipple", false, 0);
@@ -1389,7 +2023,9 @@ void P014::moveNpcToStartPos() {
   runner->setScale(savedScale);
   runner->setRotation(0);
   runner->setPosition(getNpcPosConvertPos(getStepSprite(checkpoint - 1), runner));
+  runner->followNode(nullptr);
   resetJumpStepPng();
+  resetUpDownStep();
   stepIndex = static_cast<float>(checkpoint - 1);
   runnerStart = runner->getPosition();
   runner->setOpacity(0);
@@ -1399,7 +2035,12 @@ void P014::resetJumpStepPng() {
   for (int i = static_cast<int>(stepIndex); i >= checkpoint; --i) {
     const int t = typeOf(static_cast<float>(i));
     ZKSprite* step = getStepSprite(i);
-    if (t == 6 || t == 3 || !step) continue;
+    if (t == 3) {
+      if (UpDownStep* upDown = getStencilNodeByJumpNum(static_cast<float>(i)))
+        upDown->background->loadSpriteTexture(level(upDown->kind == 0 ? "stepc.png" : "stepa.png"), false, true);
+      continue;
+    }
+    if (t == 6 || !step) continue;
     step->loadSpriteTexture(level(t == 4 ? "stepd.png" : "stepa.png"), false, true);
   }
 }
@@ -1426,9 +2067,16 @@ void P014::update(float dt) {
   scheduleManager->update(dt);
   if (paused) return;
   elapsedTime += dt;
+  stepUpdownUpdate(dt);
+  if (gameConfig.overType == 7) updatePassPos();
   if (!cameraOff) cameraUpdate();
   if (!slideCameraOff) camearSlideUpdate();
   if (!stickTestOff) stickCrashNpc();
+  if (gameConfig.overType == 7) {
+    judgetPassBeginEreaUpdate();
+    judgetPassBeyondEreaUpdate();
+    judgetPassEndEreaUpdate();
+  }
   judgetWaterCrashNpc();
   if (scrollingBack) activeGrass(scrollTotal * dt / 0.5f, true);
   waterParticleUpdate(dt);

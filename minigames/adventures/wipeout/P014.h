@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/base/Value.h"
 #include "game/PBase.h"
@@ -63,6 +64,24 @@ class P014 : public PBase {
   };
   struct GroupPipe {
     int finished = 0, count = 0, series = 0;
+  };
+  struct Leaf {
+    ZKSkeletonAnimation* node = nullptr;  // child of the stake layer
+    int stepNumber = 0;
+    engine::Vec2 dir;                     // its slide direction at creation
+    YqSchedule* schedule = nullptr;       // held by the manager
+  };
+  // An up/down step: a step behind a water-line mask that bobs (kind 0), sinks (1) or rises (2).
+  struct UpDownStep {
+    engine::RefPtr<HStencilNode> node;
+    ZKSprite* background = nullptr;  // held by the node's lists
+    ZKSprite* stencil = nullptr;
+    float movedFrames = 0, startDelay = 0, elapsed = 0;
+    bool movingUp = true;
+    int kind = 0;
+    bool stopped = false;
+    int stepNumber = 0;
+    float bottomWait = 0, bottomLimit = 0, topWait = 0, topLimit = 0;
   };
 
   static engine::Node* createSceneNode(void* data);
@@ -111,6 +130,14 @@ class P014 : public PBase {
   engine::Node* getEndPlatform() const { return endPlatform; }
   engine::Node* getHint() const { return hintSprite; }
   int getPipeSoundCount() const { return pipeSoundCount; }
+  const std::vector<Leaf>& getLeaves() const { return leaves; }
+  const std::vector<UpDownStep>& getUpDownSteps() const { return upDownSteps; }
+  int typeAt(float index) const { return typeOf(index); }
+  // Whether the moving target of the next tap (a leaf, or an up/down step after a leaf) lies in
+  // the corridor of the step the runner stands on now; true for every other target.
+  bool nextTargetReachable();
+  bool isInEndArea() const { return inEndArea; }
+  engine::Node* getHandTip() const { return handTip; }
   engine::Vec2 getCourseDirection() const { return courseDir; }
   void setBarPercentage(float p) { barPercentage = p; }
 
@@ -132,16 +159,22 @@ class P014 : public PBase {
   void initStepAmnList();
   bool initSkeletonNpc();
   void initScheDuleMg();
-  void addStickListSchdule();
+  void addStickListSchdule(int type);
+  void initUpDownStep(int kind);
+  void initLeftOrRightStep();
+  void initPass();
+  void initPolygon() {}
   void addNpcSchdule();
   void instruction();
   void instructorEnd();
   engine::Node* addMarker(engine::Node* parent, const std::string& name, const engine::Vec2& at, float size, int z);
 
   // Look-ups
-  engine::Node* getStepNodeByJumpNum(float index) const;
+  engine::Node* getStepNodeByJumpNum(float index);
   Stick* getStickByJumNum(float index);
   WaterPipe* getWaterPipeByJumNum(float index);
+  Leaf* getLeafStepByJumNum(float index);
+  UpDownStep* getStencilNodeByJumpNum(float index);
   engine::Node* getSaveStepByJumNum(float index) const;
   ZKSkeletonAnimation* getStepSkeletonAnmJumpNum(float index) const;
   engine::Vec2 getNpcPosConvertPos(engine::Node* node, engine::Node* other) const;
@@ -154,6 +187,9 @@ class P014 : public PBase {
   void npcPosUpdate();
   void npcJumpToDestination(engine::Node* node, const engine::Vec2& start, const engine::Vec2& target, int frames,
                             float height);
+  void npcJumpToDestination(engine::Node* node, const engine::Vec2& start, const engine::Vec2& target, int frames,
+                            float height, bool followY, bool followX);
+  void landOnUpDown();
   void npcDownHandler();
   void npcPlayAnm(int kind);
   void playRipple(float index);
@@ -166,6 +202,15 @@ class P014 : public PBase {
   void stickCrashNpc();
   bool stickCoversLanding(Stick& stick);
   void npcScheduleEndCallBack();
+  void leftRightStepListCallBack(Leaf& leaf);
+  void followType6();
+  bool getNpcInArea(engine::Node* source, engine::Node* target);
+  engine::Vec2 getNpcNpcInAreaPos(engine::Node* source, engine::Node* target, int mode);
+  engine::Node* reachSource() const;
+  void stepUpdownUpdate(float dt);
+  void redrawUpDown(UpDownStep& step);
+  void stencilCHangePng(UpDownStep& step, int mode);
+  void resetUpDownStep();
 
   // Pipes and finales
   void waterParticleUpdate(float dt);
@@ -180,6 +225,13 @@ class P014 : public PBase {
   void startSlidePath();
   void camearSlideUpdate();
   void arriveEndType0();
+  void arriveEndType1();
+  void updatePassPos();
+  void judgetPassBeginEreaUpdate();
+  void judgetPassBeyondEreaUpdate();
+  void judgetPassEndEreaUpdate();
+  void playHandTip();
+  void stopHandTip();
   void gameWillOver();
   void endGame();
 
@@ -206,6 +258,10 @@ class P014 : public PBase {
   std::vector<std::pair<int, ZKSprite*>> saves;  // step number, checkpoint sprite
   std::vector<std::pair<int, ZKSkeletonAnimation*>> ripples;
   std::vector<std::pair<int, ZKSprite*>> shadows;
+  std::vector<Leaf> leaves;
+  std::vector<UpDownStep> upDownSteps;
+  bool reachable = true;
+  engine::Vec2 fallbackPoint;
   std::vector<ZKSprite*> bglu, bgrd;
   engine::Node* endPlatform = nullptr;  // retained while it is re-parented
   ZKSkeletonAnimation* endRipple = nullptr;
@@ -258,6 +314,15 @@ class P014 : public PBase {
   int pathK = 0;
   bool pathIsCannon = false;
   int pipeSoundCount = 0;
+
+  // Conveyor
+  engine::Vec2 carry;
+  const engine::Vec2 passBase{100, 50}, passFar{728, 364}, passTile{56, 28};
+  std::vector<ZKSprite*> passTiles;
+  HStencilNode* passStencil = nullptr;
+  engine::Node* conveyor = nullptr;
+  bool inEndArea = false, runAnimation = false;
+  engine::Node* handTip = nullptr;
 
   std::unique_ptr<YqScheduleManager> scheduleManager;
   YqSchedule* npcSchedule = nullptr;  // held by the manager
