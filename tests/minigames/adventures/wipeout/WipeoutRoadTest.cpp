@@ -11,8 +11,10 @@
 namespace wipeout_test {
 namespace {
 
-// A course of plain steps and checkpoints only, for the rules that need no obstacle.
-std::string plainCourse(int over, const std::string& speed = "10") {
+// A course of plain steps and checkpoints only, for the rules that need no obstacle, with some
+// keys then set as given.
+std::string plainCourse(int over, const std::string& speed = "10",
+                        const std::vector<std::pair<std::string, std::string>>& extra = {}) {
   std::string text = WipeoutTest::readAsset("game/p014_wipeout/p014config1.plist");
   auto set = [&](const std::string& key, const std::string& value) {
     const size_t at = text.find("<key>" + key + "</key>");
@@ -27,10 +29,23 @@ std::string plainCourse(int over, const std::string& speed = "10") {
   set("Game_StepNum", "8");
   set("Game_OverType", std::to_string(over));
   set("Stake_Speed", speed);
+  for (const auto& [key, value] : extra) set(key, value);
   return text;
 }
 
 class WipeoutRoadTest : public WipeoutTest {};
+
+// A careful player: waits while the stick of the next step covers its landing, while the next
+// leaf lies outside the corridor, and for a full cannon bar.
+bool carefulReady(P014* scene) {
+  for (const auto& stick : scene->getSticks())
+    if (stick.stepNumber == static_cast<int>(scene->getStepIndex()) + 2) {
+      engine::Node* step = scene->getStepSprite(stick.stepNumber - 1);
+      if (stick.node->getPosition().distance(step->getPosition()) < 340) return false;
+    }
+  if (scene->isBarRunning() && scene->getBarPercentage() < 75) return false;
+  return scene->nextTargetReachable();
+}
 
 TEST_F(WipeoutRoadTest, RangeListsAndStepTypes) {
   EXPECT_EQ(P014::parseRangeList("3-5:9-9"), (std::vector<int>{3, 4, 5, 9}));
@@ -190,6 +205,126 @@ TEST_F(WipeoutRoadTest, MissingCannonPathGoesBackToTheHub) {
   for (const auto& line : logs.lines()) logged |= line.message.find("p014cannon.plist could not be found") != std::string::npos;
   EXPECT_TRUE(logged);
 }
+
+}  // namespace
+}  // namespace wipeout_test
+
+namespace wipeout_test {
+namespace {
+
+// The conveyor course: leaves, a sinking and a rising step, then the belt run to its head and
+// the jump to the platform.
+TEST_F(WipeoutRoadTest, ConveyorCourseToItsFinale) {
+  chooseCourse(2);
+  P014* scene = show();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->getConfig().overType, 7);
+  EXPECT_EQ(scene->getLeaves().size(), 2u);
+  EXPECT_EQ(scene->getUpDownSteps().size(), 2u);
+  setDrawing(false);
+  bool onBelt = false, endArea = false, handShown = false;
+  P034* result = play(scene, [&] {
+    onBelt |= scene->typeAt(scene->getStepIndex()) == 7 && scene->isStanding();
+    endArea |= scene->isInEndArea();
+    handShown |= scene->getHandTip() && scene->getHandTip()->isVisible();
+    return carefulReady(scene);
+  });
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(onBelt);
+  EXPECT_TRUE(endArea);
+  EXPECT_TRUE(handShown);
+  EXPECT_EQ(scene->getCannonFlag(), 0);
+  EXPECT_TRUE(noMissingFile());
+}
+
+// The cannon course: leaves, a bobbing, a sinking and a rising step, pipes, then a full shot.
+TEST_F(WipeoutRoadTest, CannonCourseToItsFinale) {
+  chooseCourse(3);
+  P014* scene = show();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->getConfig().overType, 8);
+  EXPECT_EQ(scene->getUpDownSteps().size(), 3u);
+  setDrawing(false);
+  P034* result = play(scene, [&] { return carefulReady(scene); });
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(scene->getCannonLevel(), 3);
+  EXPECT_EQ(scene->getCannonFlag(), 1);
+  EXPECT_TRUE(noMissingFile());
+}
+
+struct MissCase {
+  const char* leaf;      // the leaf step missed
+  float backTo;          // the step index the runner comes back to
+};
+
+class WipeoutMissTest : public WipeoutTest, public testing::WithParamInterface<MissCase> {};
+
+// A tap towards a leaf outside the corridor lands on the fallback point and falls; the runner is
+// back on the last checkpoint left (checkpoint 4 counts from the tap that leaves it) and the
+// camera with it.
+TEST_P(WipeoutMissTest, FallReturnsToTheCheckpointLeft) {
+  chooseCourse(plainCourse(5, "10", {{"LR_Stake", GetParam().leaf}}));
+  P014* scene = show();
+  ASSERT_NE(scene, nullptr);
+  setDrawing(false);
+  engine::Vec2 stakeAtCheckpoint = scene->getStake()->getPosition();
+  const int missAt = std::stoi(GetParam().leaf);
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        if (!scene->canTapNow()) return false;
+        if (static_cast<int>(scene->getStepIndex()) == static_cast<int>(GetParam().backTo))
+          stakeAtCheckpoint = scene->getStake()->getPosition();
+        if (static_cast<int>(scene->getStepIndex()) + 2 == missAt) return !scene->nextTargetReachable();
+        tap(screenPoint());
+        return false;
+      },
+      60 * 60));
+  tap(screenPoint());
+  ASSERT_TRUE(stepUntil([&] { return scene->getFallCount() == 1; }, 60 * 5));
+  ASSERT_TRUE(stepUntil([&] { return scene->canTapNow(); }, 60 * 5));
+  EXPECT_FLOAT_EQ(scene->getStepIndex(), GetParam().backTo);
+  EXPECT_LT(scene->getStake()->getPosition().distance(stakeAtCheckpoint), 1.0f);
+  const engine::Vec2 landing = scene->getStepSprite(static_cast<int>(GetParam().backTo))
+                                   ->convertToWorldSpace(scene->getStepSprite(0)->getChildByName("NpcPos")->getPosition());
+  EXPECT_LT(worldOf(scene->getRunner()).distance(landing), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checkpoints, WipeoutMissTest,
+                         testing::Values(MissCase{"5-5", 3.0f}, MissCase{"3-3", 0.0f}));
+
+// Standing on a pipe's step while it sprays: blasted off and straight back, no fall counted.
+TEST_F(WipeoutRoadTest, WaterBlastReturnsWithoutAFall) {
+  chooseCourse(plainCourse(5, "10", {{"WaterPipe_Step", "2-2"}}));
+  P014* scene = show();
+  ASSERT_NE(scene, nullptr);
+  setDrawing(false);
+  tap(screenPoint());
+  ASSERT_TRUE(stepUntil([&] { return scene->isStanding() && scene->getStepIndex() == 1.0f; }, 120));
+  ASSERT_TRUE(stepUntil([&] { return scene->getPipes()[0].state == 2; }, 60 * 10));
+  ASSERT_TRUE(stepUntil([&] { return scene->getStepIndex() == 0.0f && scene->canTapNow(); }, 60 * 5));
+  EXPECT_EQ(scene->getFallCount(), 0);
+}
+
+struct PipeCase {
+  const char* step;
+  bool heard;
+};
+
+class WipeoutPipeSoundTest : public WipeoutTest, public testing::WithParamInterface<PipeCase> {};
+
+// A pipe shakes and sprays on its own clock; only one on screen is heard.
+TEST_P(WipeoutPipeSoundTest, OnlyPipesOnScreenAreHeard) {
+  chooseCourse(plainCourse(5, "10", {{"WaterPipe_Step", GetParam().step}}));
+  P014* scene = show();
+  ASSERT_NE(scene, nullptr);
+  setDrawing(false);
+  bool sprayed = false;
+  ASSERT_TRUE(stepUntil([&] { return (sprayed |= scene->getPipes()[0].state == 2) && scene->getPipes()[0].state == 0; },
+                        60 * 20));
+  EXPECT_EQ(scene->getPipeSoundCount() > 0, GetParam().heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, WipeoutPipeSoundTest, testing::Values(PipeCase{"2-2", true}, PipeCase{"8-8", false}));
 
 }  // namespace
 }  // namespace wipeout_test
