@@ -111,8 +111,8 @@ void P031::asyncLoadSceneResource() {
 
 P031::~P031() {
   *alive = false;
-  // A hub that never finished building has no view worth keeping.
-  if (built) saveScreenPosition();
+  // A hub that never finished building has no view worth keeping; one that left kept it then.
+  if (built && !viewSaved) saveScreenPosition();
   for (auto* listener : {achieveListener.get(), popupOpenListener.get(), popupCloseListener.get()})
     if (listener) dispatcher()->removeEventListener(listener);
   stopPoppyVoiceRandom();
@@ -411,10 +411,15 @@ void P031::changeFrontBackLayer(bool toFront, bool animated, std::function<void(
 
 void P031::saveScreenPosition() {
   if (!layerFront || !layerBack) return;
-  anchorStreetsAtBottomLeft();
+  // The shown street's bottom-left corner at its shown scale (1.0), found without moving its
+  // anchor: the hub may leave while a switch or a vertical drag still scales the street, which
+  // keeps its x, and moving the anchor then would shift it on screen during the fade out.
+  ZKLayer* street = frontShown ? layerFront : layerBack;
+  const Vec2 anchor = street->getAnchorPoint();
+  const engine::Size size = street->getContentSize();
   GameManager* gm = GameManager::getInstance();
   gm->setIsHallInFront(frontShown);
-  gm->setSavedHallPostion(frontShown ? layerFront->getPosition() : layerBack->getPosition());
+  gm->setSavedHallPostion(street->getPosition() - Vec2(anchor.x * size.width, anchor.y * size.height));
 }
 
 void P031::loadSavedScreenPosition() {
@@ -765,6 +770,17 @@ void P031::onEnterTransitionDidFinish() {
     playPoppyVoiceRandom();
   }
   for (HallModel* visitor : visitors) visitor->onHubShown();
+}
+
+void P031::onExitTransitionDidStart() {
+  // Kept now, not when the hub is destroyed after the fade: a street switch still running (a
+  // followed visitor's crossing) would end meanwhile and keep a street the player never left.
+  if (built && !viewSaved) {
+    saveScreenPosition();
+    viewSaved = true;
+  }
+  for (HallModel* visitor : visitors) visitor->stopFollowing();
+  PBase::onExitTransitionDidStart();
 }
 
 void P031::showAchieveDialog() {

@@ -20,7 +20,8 @@
 // Order: create -> init (scene base, voices shuffled, layout, heads-up, streets, heroine,
 // visitor plan or the saved view, rides, rubbish, visitors, balloons, fling) -> shown
 // (ambience, the achievement banner, the heroine's voices, the visitors set off) -> per frame
-// (the fling) -> destroyed (the view saved, listeners removed, voices stopped).
+// (the fling) -> leaving (the view saved, following ends) -> destroyed (listeners removed,
+// voices stopped).
 // Main thread only; every call here is allowed inside touch and action callbacks.
 #include <functional>
 #include <memory>
@@ -66,6 +67,8 @@ class P031 : public PBase, public HallHub {
   // The fling.
   void update(float dt) override;
   void onEnterTransitionDidFinish() override;
+  // The fade out begins: the view is kept and no visitor moves it any more.
+  void onExitTransitionDidStart() override;
 
   // --- What the visitors and the achievements dialog use (all borrowed) ---
   ZKLayerJson* getLayerJson() const override { return sceneJson; }
@@ -177,4 +180,6 @@ class P031 : public PBase, public HallHub {
   // Cleared when the hub dies: sound callbacks and delayed steps check it.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   bool built = false;
+  // Set once the view is kept, as the hub starts to leave.
+  bool viewSaved = false;
 };

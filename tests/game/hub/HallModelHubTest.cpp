@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/events/EventDispatcher.h"
+#include "game/Loading.h"
 #include "tests/game/hub/HubFixture.h"
 
 namespace hub_test {
@@ -66,6 +67,43 @@ TEST_F(HallModelHubTest, AFollowedWalkerTakesTheViewAcrossToTheBackStreet) {
     EXPECT_EQ(walker->getCurrentPos(), HallModel::back_game08);
     EXPECT_FALSE(walker->isOnFrontStreet());
     EXPECT_EQ(hub->isFrontShown(), touched) << "only a followed walker changes the view";
+  }
+}
+
+// A followed walker that crosses starts the view's 0.8 s slide to the back street, and the
+// heads-up buttons still answer meanwhile. Leaving then, the slide ends during the fade out,
+// before the hub is gone: the hub must still come back on the street the player left.
+TEST_F(HallModelHubTest, LeavingWhileAFollowedWalkerSlidesTheViewKeepsTheStreetLeft) {
+  for (int framesIntoSlide : {1, 24, 47}) {
+    SCOPED_TRACE(framesIntoSlide);
+    stepSeconds(3.0f);
+    dropHub();
+    Loading::resetForTests();
+    ZKUtils::resetClickDebounce();
+    created.clear();
+    P031* hub = hubWithWalker(8);  // a back-street ride
+    ASSERT_NE(hub, nullptr);
+    HallModel* walker = hub->getVisitors()[0];
+    float frontX = 0;  // where the followed view left the front street
+    ASSERT_TRUE(stepUntil([&] {
+      if (walker->isOnFrontStreet()) frontX = hub->getFrontLayer()->getPositionX();
+      return !walker->isOnFrontStreet();
+    }));
+    stepFrames(framesIntoSlide);
+    ASSERT_TRUE(hub->isFrontShown()) << "the slide is still running";
+    tap(onScreen(hudPart(hub, "toyStore")));
+    stepFrames(1);  // the fade out begins
+    EXPECT_FALSE(walker->isFollowing()) << "nothing moves the view once the player has left";
+    EXPECT_EQ(openedAfterSwitch(), std::vector<int>{kGameNumberP032});
+    EXPECT_TRUE(gm->getIsHallInFront());
+
+    Loading::gotoScene(kGameNumberP031, nullptr);
+    P031* again = nullptr;
+    ASSERT_TRUE(stepUntil([&] { return (again = shown<P031>()) != nullptr; }));
+    stepSeconds(0.5f);
+    EXPECT_TRUE(again->isFrontShown());
+    EXPECT_FLOAT_EQ(again->getFrontLayer()->getScale(), 1.0f);
+    EXPECT_NEAR(again->getFrontLayer()->getPositionX(), frontX, 0.01f) << "where the player left it";
   }
 }
 
