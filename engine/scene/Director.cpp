@@ -13,6 +13,7 @@
 #include "engine/nodes/FontAtlasCache.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -230,6 +231,9 @@ void Director::reset() {
   }
   if (_nextScene) std::exchange(_nextScene, nullptr)->release();
   clearMainThreadQueue();
+  // Commands queued but never rendered point into nodes the pool is about to free; the
+  // renderer outlives the reset, so its next render would read them.
+  if (_renderer) _renderer->clean();
   _actionManager->removeAllActions();
   _scheduler->unscheduleAll();
   // Nodes the pool still holds remove their own listeners when they go; free them while

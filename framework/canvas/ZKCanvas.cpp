@@ -56,12 +56,26 @@ void ZKCanvas::renderNow() {
   if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer()) renderer->render();
 }
 
+void ZKCanvas::flushBeforeImmediate() {
+  if (s_useRenderQueueMode) return;
+  engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+  if (renderer && !renderer->isRendering()) renderer->render();
+}
+
+void ZKCanvas::clearRender(RenderTexture* target, float r, float g, float b, float a) {
+  if (target == nullptr) return;
+  flushBeforeImmediate();
+  target->setQueueRenderMode(s_useRenderQueueMode);
+  target->clear(r, g, b, a);
+  target->setQueueRenderMode(true);
+}
+
 RenderTexture* ZKCanvas::makeRender(int z) {
   if (canvasWidth <= 0 || canvasHeight <= 0) return nullptr;
   RenderTexture* rt = RenderTexture::create(canvasWidth, canvasHeight);
   if (rt == nullptr) return nullptr;
   if (rt->getSprite() && rt->getSprite()->getTexture()) rt->getSprite()->getTexture()->setAntiAliasTexParameters();
-  rt->clear(0, 0, 0, 0);
+  clearRender(rt, 0, 0, 0, 0);
   rt->setAnchorPoint(Vec2(0.5f, 0.5f));
   rt->setPosition(Vec2(canvasWidth / 2.0f, canvasHeight / 2.0f));
   if (z >= 0) addChild(rt, z);
@@ -109,8 +123,7 @@ void ZKCanvas::setPen(ZKPen* newPen) {
 
 void ZKCanvas::clear(float r, float g, float b, float a) {
   if (render == nullptr) return;
-  if (!s_useRenderQueueMode) renderNow();
-  render->clear(r, g, b, a);
+  clearRender(render, r, g, b, a);
 }
 
 void ZKCanvas::clearWithRandomColor() {
@@ -133,6 +146,8 @@ RenderTexture* ZKCanvas::currentTarget() const {
 
 void ZKCanvas::beginDraw() {
   if (pen == nullptr) return;
+  // Stamps drawn at once must follow the clears and merges still queued for their target.
+  flushBeforeImmediate();
   if (pen->isDoublePen() && pen->isDrawContinuousLine()) {
     if (penRender) penRender->setVisible(true);
     if (penRender2) penRender2->setVisible(true);
@@ -149,6 +164,7 @@ void ZKCanvas::endDraw() {
   if (pen == nullptr) return;
   if (pen->isDoublePen() && pen->isDrawContinuousLine()) {
     if (tempRender && penRender && penRender2) {
+      flushBeforeImmediate();
       tempRender->setQueueRenderMode(s_useRenderQueueMode);
       tempRender->beginWithClear(0, 0, 0, 0);
       engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
@@ -157,6 +173,9 @@ void ZKCanvas::endDraw() {
       penRender2->setVisible(true);
       penRender->visit(renderer, parent, 0);
       penRender2->visit(renderer, parent, 0);
+      // The pen renders show through queued sprites: with the queue off they must be drawn
+      // while tempRender is still bound, or they would land on the screen later.
+      flushBeforeImmediate();
       tempRender->end();
       tempRender->setQueueRenderMode(true);
       penRender->setVisible(false);
@@ -204,8 +223,8 @@ void ZKCanvas::beginContinuousLine(bool useTemp) {
     if (penRender == nullptr && (penRender = makeRender(98))) penRender->retain();
     if (penRender2 == nullptr && (penRender2 = makeRender(99))) penRender2->retain();
     if (penRender == nullptr || penRender2 == nullptr) return;
-    penRender->clear(0, 0, 0, 0);
-    penRender2->clear(0, 0, 0, 0);
+    clearRender(penRender, 0, 0, 0, 0);
+    clearRender(penRender2, 0, 0, 0, 0);
     penRender->setVisible(false);
     penRender2->setVisible(false);
     static_cast<ZKPenDouble*>(pen)->setPenRender(penRender, penRender2);
@@ -213,7 +232,7 @@ void ZKCanvas::beginContinuousLine(bool useTemp) {
   if (pen->isDoublePen() || !useTemp || strokePreviewOnly || smoothStroke) {
     if (tempRender == nullptr) tempRender = makeRender(10);
     if (tempRender) {
-      tempRender->clear(0, 0, 0, 0);
+      clearRender(tempRender, 0, 0, 0, 0);
       tempRender->setVisible(true);
     }
   }
@@ -228,9 +247,9 @@ void ZKCanvas::endContinuousLine(bool commit) {
       computeBezierCurveKeyPoint(touchDrawPoints, smoothPoints);
       pen->endDrawContinuousLine();
       pen->beginDrawContinuousLine();
-      if (penRender) penRender->clear(0, 0, 0, 0);
-      if (penRender2) penRender2->clear(0, 0, 0, 0);
-      tempRender->clear(0, 0, 0, 0);
+      clearRender(penRender, 0, 0, 0, 0);
+      clearRender(penRender2, 0, 0, 0, 0);
+      clearRender(tempRender, 0, 0, 0, 0);
       beginDraw();
       pen->drawSmoothLine(smoothPoints, 0);
       endDraw();

@@ -102,6 +102,11 @@ class ZKCanvas : public ZKLayer {
   engine::RenderTexture* currentTarget() const;
   engine::Vec2 touchPoint(engine::Touch* touch) const;
   void renderNow();
+  // With the render queue off: draws what is still queued, so that it lands before the
+  // immediate work that follows instead of running later over it.
+  void flushBeforeImmediate();
+  // Clears `target` to the colour in the canvas's queue mode (at once when the queue is off).
+  void clearRender(engine::RenderTexture* target, float r, float g, float b, float a);
 
   engine::Vec2 lastTouchPoint;
   int canvasWidth = 0;

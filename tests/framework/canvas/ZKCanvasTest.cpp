@@ -57,6 +57,70 @@ TEST_F(ZKCanvasTest, AFingerPaintsTheStrokeItDraws) {
   EXPECT_EQ(at(c, 80, 60).a, 0);
 }
 
+// With the render queue off the stamps are drawn into the picture at once; whatever the canvas
+// queued before (its first clear, a later clear, the stroke's temporary render) must not run
+// after them and paint over them.
+TEST_F(ZKCanvasTest, StrokesReachThePictureWithTheRenderQueueOff) {
+  ASSERT_TRUE(hasGL());
+  struct QueueOff {
+    QueueOff() { ZKCanvas::setUseRenderQueueMode(false); }
+    ~QueueOff() { ZKCanvas::setUseRenderQueueMode(true); }
+  } queueOff;
+  {
+    // A stroke drawn straight after creation, no frame in between.
+    ZKCanvas* c = canvas();
+    c->beginContinuousLine(false);
+    c->beginDraw();
+    c->drawLine(Vec2(10, 20), Vec2(100, 20));
+    c->endDraw();
+    c->endContinuousLine(true);
+    EXPECT_EQ(at(c, 10, 20), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(c, 55, 20), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(c, 100, 20), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(c, 55, 60).a, 0);
+    // A clear empties it, and a stroke right after the clear stays.
+    c->clear(0, 0, 0, 0);
+    c->beginDraw();
+    c->drawLine(Vec2(10, 50), Vec2(100, 50));
+    c->endDraw();
+    EXPECT_EQ(at(c, 55, 20).a, 0);
+    EXPECT_EQ(at(c, 55, 50), Color4B(255, 0, 0, 255));
+    c->removeFromParent();
+  }
+  {
+    // A finger's stroke, its first dot included, and a frame keeps it.
+    ZKCanvas* c = canvas();
+    c->setTouchDrawEnabled(true);
+    touches.drag(Vec2(10, 20), Vec2(100, 20), 6);
+    EXPECT_EQ(at(c, 10, 20), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(c, 55, 20), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(c, 55, 60).a, 0);
+    stepFrames(1);
+    EXPECT_EQ(pixel(55, 20), Color4B(255, 0, 0, 255));
+    c->removeFromParent();
+  }
+  {
+    // Smoothed: drawn on the temporary render, then merged.
+    ZKCanvas* c = canvas();
+    c->setTouchDrawEnabled(true, false, true);
+    touches.drag(Vec2(10, 40), Vec2(110, 40), 10);
+    EXPECT_EQ(at(c, 60, 40), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(c, 60, 80).a, 0);
+    c->removeFromParent();
+  }
+  // A double pen paints through its own renders.
+  ZKCanvas* c = ZKCanvas::create(128, 96);
+  ZKPenDouble* pen = ZKPenDouble::create("white.png", 255, "red.png");
+  ASSERT_NE(pen, nullptr);
+  pen->setPenSize(0.5f);
+  c->setPen(pen);
+  scene()->addChild(c);
+  c->setTouchDrawEnabled(true);
+  touches.drag(Vec2(10, 40), Vec2(110, 40), 5);
+  EXPECT_EQ(at(c, 60, 40), Color4B(255, 0, 0, 255));
+  EXPECT_EQ(at(c, 60, 80).a, 0);
+}
+
 TEST_F(ZKCanvasTest, SmoothedStrokesReachThePictureAndPreviewsDoNot) {
   ASSERT_TRUE(hasGL());
   {
