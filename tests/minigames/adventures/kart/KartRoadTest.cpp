@@ -143,14 +143,14 @@ TEST_F(KartRoadTest, TheSlowestKartEndsLastWithOneStar) {
   EXPECT_TRUE(play.backAtHub);
 }
 
-// A kart standing at a chosen height, for the ranking alone.
+// A kart standing at a chosen height, for the ranking alone. The caller owns the one
+// reference (no frame runs here to drain an autorelease pool).
 class StandingKart : public CarSprite {
  public:
   static StandingKart* at(float y) {
     auto* kart = new StandingKart();
     kart->Node::init();
     kart->setPositionY(y);
-    kart->autorelease();
     return kart;
   }
 };
@@ -166,10 +166,7 @@ TEST(KartRanks, TiesKeepTheirOrder) {
   };
   for (const Case& c : cases) {
     std::vector<CarSprite*> karts;
-    for (float y : c.heights) {
-      karts.push_back(StandingKart::at(y));
-      karts.back()->retain();
-    }
+    for (float y : c.heights) karts.push_back(StandingKart::at(y));
     std::vector<CarSprite*> ranked = karts;
     P012::sortByRank(ranked);
     for (size_t i = 0; i < ranked.size(); ++i) {

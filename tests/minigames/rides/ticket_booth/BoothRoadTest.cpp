@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/Director.h"
+
 #include "engine/events/EventKeyboard.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/nodes/ZKSprite.h"
@@ -174,14 +176,21 @@ TEST_F(BoothRoadTest, AFirstInstallServesAllSevenVisitorsInTurn) {
   ASSERT_NE(booth, nullptr);
   EXPECT_EQ(booth->getNpcList(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
   std::vector<std::string> names;
+  // Seven whole turns: played without drawing (the one-visitor road draws every frame), so the
+  // sanitized run stays quick.
+  engine::Director* director = engine::Director::getInstance();
+  engine::Renderer* renderer = director->getRenderer();
+  director->setRenderer(nullptr);
   for (int visitor = 0; visitor < 7; ++visitor) {
     SCOPED_TRACE(visitor);
     serveOneVisitor(false);
+    if (testing::Test::HasFatalFailure()) director->setRenderer(renderer);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_TRUE(stepUntil([&] { return booth->getStep() == 1 || booth->isGameFinished(); }, 900));
     if (booth->getNpc()) names.push_back(booth->getNpc()->getName());
   }
   ASSERT_TRUE(stepUntil([&] { return booth->isGameFinished(); }, 900));
+  director->setRenderer(renderer);
   EXPECT_EQ(booth->getNpcServed(), 7);
   P034* result = untilResult();
   ASSERT_NE(result, nullptr);
