@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "game/toolkit/physics/Box2dShapeCheck.h"
 
 using engine::Vec2;
@@ -183,4 +184,17 @@ b2Body* Box2dHelper::createChain(b2World* world, float x, float y, const Vec2* p
   const b2FixtureDef def = defaultFixture(&shape);
   body->CreateFixture(&def);
   return body;
+}
+
+void Box2dHelper::copyBodiesToNodes(b2World* world, engine::Node* bodySpace) {
+  if (!world || !bodySpace) return;
+  constexpr float kDegreesPerRadian = 57.29577951308232f;
+  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+    engine::Node* node = BodyUserData::nodeOf(body);
+    if (!node || !node->getParent()) continue;
+    const b2Vec2 p = body->GetPosition();
+    node->setPosition(node->getParent()->convertToNodeSpace(
+        bodySpace->convertToWorldSpace(engine::Vec2(p.x, p.y) * kPtmRatio)));
+    node->setRotation(-body->GetAngle() * kDegreesPerRadian);
+  }
 }

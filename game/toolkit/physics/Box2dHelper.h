@@ -20,6 +20,10 @@
 #include "engine/base/Types.h"
 #include "game/toolkit/physics/BodyUserData.h"
 
+namespace engine {
+class Node;
+}
+
 class Box2dHelper {
  public:
   static constexpr float kPtmRatio = 32.0f;
@@ -62,4 +66,8 @@ class Box2dHelper {
   // A body of that type at the pixel position carrying the record; null (logged) when the
   // world is null or locked.
   static b2Body* makeBody(b2World* world, b2BodyType type, const engine::Vec2& pixels, BodyUserData::Arg userData);
+  // Moves every body's node (its user data) to its body: the body's pixels are points of
+  // `bodySpace`, carried through world space into the node's parent; the rotation is minus the
+  // body's angle in degrees. Nodes without a parent are left alone. Not during a step.
+  static void copyBodiesToNodes(b2World* world, engine::Node* bodySpace);
 };

@@ -652,13 +652,7 @@ float P015::getSpeed() const { return boatBody ? boatBody->GetLinearVelocity().L
 
 void P015::stepWorld(float dt) {
   world->Step(dt, 8, 3);
-  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-    engine::Node* node = BodyUserData::nodeOf(body);
-    if (!node || !node->getParent()) continue;
-    const b2Vec2 p = body->GetPosition();
-    node->setPosition(node->getParent()->convertToNodeSpace(carLayer->convertToWorldSpace(Vec2(p.x, p.y) * kPtm)));
-    node->setRotation(-body->GetAngle() * kDegrees);
-  }
+  Box2dHelper::copyBodiesToNodes(world.get(), carLayer);
 }
 
 void P015::update(float dt) {

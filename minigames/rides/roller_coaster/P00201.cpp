@@ -566,13 +566,7 @@ void P00201::setTrainDamping(float damping) {
 void P00201::stepWorld(float dt) {
   if (finishReached) return;
   world->Step(dt, 8, 3);
-  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-    engine::Node* node = BodyUserData::nodeOf(body);
-    if (!node || !node->getParent()) continue;
-    const b2Vec2 p = body->GetPosition();
-    node->setPosition(node->getParent()->convertToNodeSpace(carLayer->convertToWorldSpace(Vec2(p.x, p.y) * kPtm)));
-    node->setRotation(-body->GetAngle() * kDegrees);
-  }
+  Box2dHelper::copyBodiesToNodes(world.get(), carLayer);
 }
 
 void P00201::update(float dt) {
