@@ -1,0 +1,132 @@
+# The popcorn stand: four scenes that follow each other directly. The pot and the cob
+# (game/json/p010_popcorn_01.json), the machine, shared by the machine and picking scenes
+# (p010_popcorn_02.json), and the swiping bowl (p010_popcorn_03.json). Flat shapes with short
+# labels. Run by ../make_assets.py in its namespace.
+import plistlib
+
+POP = "game/p010_popcorn/"
+
+
+def pop_plist(name, value):
+    write(name, plistlib.dumps(value, fmt=plistlib.FMT_XML).decode())
+
+
+# Each scene's section below belongs to that scene; the machine's layout (p010_popcorn_02.json)
+# is shared: the machine section writes it, taking the picking scene's nodes from PICKING_*.
+
+
+# === pot filling (P010) =========================================================================
+picture(POP + "01/kernel.png", 24, 24, (250, 210, 40, 255), (200, 150, 20, 255), round_=True)
+labelled(POP + "01/cob.png", 560, 120, (120, 180, 60, 255), "CORN")
+labelled(POP + "01/potup.png", 260, 120, (170, 170, 180, 255), "POT")
+picture(POP + "01/potdown.png", 240, 40, (120, 120, 130, 255))
+picture(POP + "01/plate.png", 560, 40, (200, 160, 110, 255))
+picture(POP + "01/dianzi.png", 300, 30, (150, 90, 60, 255))
+labelled(POP + "01/oil.png", 90, 140, (240, 220, 90, 255), "OIL", (60, 40, 20, 255))
+labelled(POP + "01/cream.png", 90, 140, (250, 250, 240, 255), "CREAM", (60, 40, 20, 255))
+labelled(POP + "01/caramel.png", 90, 140, (190, 110, 40, 255), "CARAMEL")
+
+kernels = [n_sprite("nibleta_%d" % (i + 1), POP + "01/kernel.png", -252 + 36 * (i % 15), -36 + 24 * (i // 15))
+           for i in range(60)] + [n_sprite("nibleta_%d" % (61 + i), POP + "01/kernel.png", 288, -36 + 24 * i)
+                                  for i in range(4)]
+write("game/json/p010_popcorn_01.json", layout2x([
+    n_sprite("dianzi", POP + "01/dianzi.png", 680, 180),
+    n_sprite("potup", POP + "01/potup.png", 680, 1000, 5),
+    n_sprite("potdown", POP + "01/potdown.png", 680, 1000, 4),
+    n_layer("corn", 1900, 560, [n_sprite("cornsp", POP + "01/cob.png", 0, 0)] + kernels, z=6),
+    n_sprite("plate", POP + "01/plate.png", 1900, 560, 6, [
+        n_sprite("oil", POP + "01/oil.png", 120, 90), n_sprite("cream", POP + "01/cream.png", 280, 90),
+        n_sprite("caramel", POP + "01/caramel.png", 440, 90)]),
+    n_layer("goodCrashErea", 580, 230, size=(200, 160)),
+    n_node("bowlMoveIn", 680, 290), n_node("plateMoveIn", 960, 480), n_node("cornMoveIn", 680, 560),
+    n_node("bowlMoveByPlate", 360, 290), n_node("cornDropPosY", 0, -300),
+]))
+
+
+
+# === picking (P0103) ============================================================================
+# Nodes the picking scene fetches in the machine's layout: inside the machine layer, and at the top.
+PICKING_MACHINE_NODES = [
+    n_sprite("machineup", POP + "02/machine/shelf.png", 0, -120, 4),
+    n_layer("cornElementCreatePos", -300, -100),
+    n_layer("lauch1", -200, 80), n_layer("lauch2", 0, 80), n_layer("lauch3", 200, 80),
+]
+PICKING_TOP_NODES = [
+    n_sprite("shelf1", POP + "02/machine/shelf.png", 560, 130, 1),
+    n_sprite("shelf2", POP + "02/machine/shelf.png", 560, 110, 1),
+    n_sprite("cup1", POP + "02/machine/cup.png", 1130, 220, 3),
+    n_sprite("cup2", POP + "02/machine/cup.png", 1130, 220, 2, [
+        n_layer("hpos%d" % (i + 1), x, y) for i, (x, y) in enumerate(
+            [(10, 10), (90, 10), (170, 10), (170, 100), (170, 190), (90, 190), (10, 190), (10, 100)])]
+        + [n_layer("hpos9", 90, 100)]),
+    n_sprite("baffle1", POP + "02/machine/shelf.png", 900, 300, 2),
+    n_layer("hand", 1600, 420, [n_sprite("handsp", POP + "02/machine/hand.png", 0, 0)], z=5),
+    n_node("handMoveInpos", 1000, 420),
+    n_layer("sceneTouch", 0, 0, size=(WIDTH, HEIGHT)),
+    n_layer("cupCrash1", 1040, 120, size=(180, 200)),
+]
+
+
+# === machine (P0102) and the shared machine layout ==============================================
+labelled(POP + "02/machine/machine.png", 700, 520, (220, 50, 50, 255), "POPCORN")
+picture(POP + "02/machine/power01.png", 60, 60, (90, 30, 30, 255), round_=True)
+picture(POP + "02/machine/power02.png", 60, 60, (250, 60, 60, 255), round_=True)
+picture(POP + "02/machine/pointer.png", 10, 90, (30, 30, 30, 255))
+picture(POP + "02/machine/dial.png", 140, 140, (250, 250, 250, 255), round_=True)
+labelled(POP + "02/machine/cover.png", 300, 60, (200, 220, 240, 200), "COVER", (60, 40, 20, 255))
+picture(POP + "02/machine/pot.png", 240, 110, (170, 170, 180, 255))
+picture(POP + "02/machine/pot02.png", 240, 110, (0, 0, 0, 0), (90, 90, 90, 255))
+labelled(POP + "02/machine/cup.png", 180, 200, (240, 240, 240, 255), "CUP", (200, 40, 40, 255))
+picture(POP + "02/machine/hand.png", 160, 70, (255, 220, 190, 255))
+picture(POP + "02/machine/door.png", 200, 300, (120, 200, 240, 150))
+picture(POP + "02/machine/shelf.png", 600, 20, (130, 130, 130, 255))
+
+machine = [
+    n_sprite("machinebg", POP + "02/machine/machine.png", 0, 0),
+    n_sprite("dial", POP + "02/machine/dial.png", 250, 150, 2),
+    n_sprite("pointer", POP + "02/machine/pointer.png", 250, 150, 3),
+    n_button("power", POP + "02/machine/power01.png", 250, 40, "", 3),
+] + PICKING_MACHINE_NODES
+write("game/json/p010_popcorn_02.json", layout2x([
+    n_layer("machine", 560, 400, machine, z=2),
+    n_sprite("cover", POP + "02/machine/cover.png", 560, 1100, 6),
+    n_layer("pot", 560, 1000, [n_sprite("potsp", POP + "02/machine/pot.png", 0, 0)], z=7),
+    n_sprite("pot02", POP + "02/machine/pot02.png", 560, 1000, 8),
+    n_node("bowlMoveInpos", 560, 560), n_node("potCoverPos", 560, 640),
+    n_sprite("doorAmn", POP + "02/machine/door.png", 820, 400, 9),
+] + PICKING_TOP_NODES))
+
+
+# === swiping (P0104) ============================================================================
+picture(POP + "03/niblet.png", 40, 40, (250, 210, 40, 255), (200, 150, 20, 255), round_=True)
+for n in (1, 2, 3):
+    picture(POP + "03/popcorn0%d.png" % n, 50, 50, (255, 250, 230, 255), (240, 200, 120, 255), round_=True)
+labelled(POP + "03/bowl.png", 900, 160, (200, 60, 60, 255), "BOWL")
+picture(POP + "streak.png", 16, 16, (255, 255, 255, 255), round_=True)
+picture(POP + "line.png", 6, 6, (255, 255, 255, 255), round_=True)
+picture(POP + "ui2.png", 40, 40, (250, 80, 80, 255), round_=True)
+labelled(POP + "commbo.png", 260, 100, (250, 150, 20, 255), "GREAT")
+write("particles/popcorn.plist", PARTICLE.format(r=1.0, g=0.95, b=0.8))
+ATTRACTION_SOUND_GROUPS.append("P010:")
+
+# --- the wave plan: launch points, speeds, angles, interval, delay per path ----------------------
+pop_plist(POP + "p0010Gm.plist", {
+    "Gravity": -10.0, "UpLinearDamping": 0.0, "DownLinearDamping": 2.0, "DownLinearDampingBomb": 4.0,
+    "PathNum": 4, "UpAngularVelocity": 2.0, "DownAngularVelocity": 0.0,
+    "path1": "2,4:16,16:0,0:0.3:1.0",
+    "path2": "1,3,5:16,17,16:5,0,-5:0.2:1.0",
+    "path3": "1,2,3,4,5:16,16,17,16,16:5,3,0,-3,-5:0.1:1.0",
+    "path4": "1,2,3,4,5,1,2,3,4,5:16,16,17,16,16,17,16,16,17,16:5,3,0,-3,-5,4,2,0,-2,-4:0.1",
+})
+
+write("game/json/p010_popcorn_03.json", layout2x([
+    n_sprite("bgc01", POP + "03/bowl.png", 680, 80, 2),
+    n_layer("bowlPos", 680, 60),
+] + [n_layer("pos_%d" % n, 280 + 200 * (n - 1), 40) for n in range(1, 6)] + [
+    n_text("cornNum", "0", 120, 700, 40),
+    n_text("text_timer4", "40", 1180, 700, 40), n_text("text_timer1", "0", 1250, 700, 30),
+    n_sprite("combo", "game/p010_popcorn/number/combo.png", 1100, 560, 10),
+    n_sprite("num1", "game/p010_popcorn/number/combohint0.png", 1060, 480, 10),
+    n_sprite("num2", "game/p010_popcorn/number/combohint0.png", 1110, 480, 10),
+    n_sprite("miss", "game/p010_popcorn/number/misshint.png", 680, 560, 10),
+]))
