@@ -16,7 +16,7 @@ def pop_plist(name, value):
 
 
 # === pot filling (P010) =========================================================================
-picture(POP + "01/kernel.png", 24, 24, (250, 210, 40, 255), (200, 150, 20, 255), round_=True)
+picture(POP + "01/kernel.png", 30, 30, (250, 210, 40, 255), (200, 150, 20, 255), round_=True)
 labelled(POP + "01/cob.png", 560, 120, (120, 180, 60, 255), "CORN")
 labelled(POP + "01/potup.png", 260, 120, (170, 170, 180, 255), "POT")
 picture(POP + "01/potdown.png", 240, 40, (120, 120, 130, 255))
@@ -26,22 +26,37 @@ labelled(POP + "01/oil.png", 90, 140, (240, 220, 90, 255), "OIL", (60, 40, 20, 2
 labelled(POP + "01/cream.png", 90, 140, (250, 250, 240, 255), "CREAM", (60, 40, 20, 255))
 labelled(POP + "01/caramel.png", 90, 140, (190, 110, 40, 255), "CARAMEL")
 
-kernels = [n_sprite("nibleta_%d" % (i + 1), POP + "01/kernel.png", -252 + 36 * (i % 15), -36 + 24 * (i // 15))
-           for i in range(60)] + [n_sprite("nibleta_%d" % (61 + i), POP + "01/kernel.png", 288, -36 + 24 * i)
+# The pours: a stream of the flavouring's colour that runs down into the pot and dries up,
+# with the splash event "k" half-way.
+POUR_SK = "game/skeleton/p010_popcorn/popcorn/"
+for name, colour in (("oil", (240, 220, 90, 255)), ("cream", (250, 250, 240, 255)), ("caramel", (190, 110, 40, 255))):
+    spine(POUR_SK + name, 30, 220, colour, {"aniIdle": {
+        "bones": {"root": {"scale": [{"time": 0, "x": 1, "y": 0.1}, {"time": 0.3, "x": 1, "y": 1},
+                                     {"time": 1.2, "x": 1, "y": 1}, {"time": 1.5, "x": 0.2, "y": 1}]}},
+        "events": [{"time": 0.6, "name": "k"}]}}, events=["k"])
+
+# The cob's 64 kernels in four rows of 15 and a column of four at its tip, packed so tightly
+# that neighbours overlap (a finger between two knocks both off). Each falls to the line
+# "cornDropPosY" (the pot's rim) and vanishes.
+kernels = [n_sprite("nibleta_%d" % (i + 1), POP + "01/kernel.png", -200 + 24 * (i % 15), -36 + 24 * (i // 15))
+           for i in range(60)] + [n_sprite("nibleta_%d" % (61 + i), POP + "01/kernel.png", 160, -36 + 24 * i)
                                   for i in range(4)]
 write("game/json/p010_popcorn_01.json", layout2x([
     n_sprite("dianzi", POP + "01/dianzi.png", 680, 180),
     n_sprite("potup", POP + "01/potup.png", 680, 1000, 5),
     n_sprite("potdown", POP + "01/potdown.png", 680, 1000, 4),
     n_layer("corn", 1900, 560, [n_sprite("cornsp", POP + "01/cob.png", 0, 0)] + kernels, z=6),
-    n_sprite("plate", POP + "01/plate.png", 1900, 560, 6, [
+    n_sprite("plate", POP + "01/plate.png", 1900, 480, 6, [
         n_sprite("oil", POP + "01/oil.png", 120, 90), n_sprite("cream", POP + "01/cream.png", 280, 90),
         n_sprite("caramel", POP + "01/caramel.png", 440, 90)]),
-    n_layer("goodCrashErea", 580, 230, size=(200, 160)),
+    # Over the pot where it stands on the plate, reaching left so that the flavourings, which
+    # stop right of its middle, pour above the pot.
+    n_layer("goodCrashErea", 20, 230, size=(470, 220)),
     n_node("bowlMoveIn", 680, 290), n_node("plateMoveIn", 960, 480), n_node("cornMoveIn", 680, 560),
-    n_node("bowlMoveByPlate", 360, 290), n_node("cornDropPosY", 0, -300),
+    n_node("bowlMoveByPlate", 360, 290), n_node("cornDropPosY", 0, 330),
 ]))
-
+if "P010:" not in ATTRACTION_SOUND_GROUPS:
+    ATTRACTION_SOUND_GROUPS.append("P010:")
 
 
 # === picking (P0103) ============================================================================
@@ -78,22 +93,30 @@ picture(POP + "02/machine/pot.png", 240, 110, (170, 170, 180, 255))
 picture(POP + "02/machine/pot02.png", 240, 110, (0, 0, 0, 0), (90, 90, 90, 255))
 labelled(POP + "02/machine/cup.png", 180, 200, (240, 240, 240, 255), "CUP", (200, 40, 40, 255))
 picture(POP + "02/machine/hand.png", 160, 70, (255, 220, 190, 255))
-picture(POP + "02/machine/door.png", 200, 300, (120, 200, 240, 150))
 picture(POP + "02/machine/shelf.png", 600, 20, (130, 130, 130, 255))
 
+# The glass door over the pot's chamber: closed in its set-up pose, it slides up to open.
+DOOR_SK = "game/skeleton/p010_popcorn/door/doorAmn"
+spine(DOOR_SK, 320, 260, (120, 200, 240, 110), {
+    "aniOpen": {"bones": {"root": {"translate": [{"time": 0, "y": 0}, {"time": 0.5, "y": 300}]}}},
+    "aniClose": {"bones": {"root": {"translate": [{"time": 0, "y": 300}, {"time": 0.5, "y": 0}]}}},
+})
+
+# The pot comes in from above and goes under the cover (its neighbour) once its outline "pot02"
+# (its child) reaches "bowlMoveInpos"; the glass door closes over both.
 machine = [
     n_sprite("machinebg", POP + "02/machine/machine.png", 0, 0),
     n_sprite("dial", POP + "02/machine/dial.png", 250, 150, 2),
     n_sprite("pointer", POP + "02/machine/pointer.png", 250, 150, 3),
-    n_button("power", POP + "02/machine/power01.png", 250, 40, "", 3),
+    n_button("power", POP + "02/machine/power01.png", 250, 40, "", 3) | {"Size": pos(60, 60)},
 ] + PICKING_MACHINE_NODES
 write("game/json/p010_popcorn_02.json", layout2x([
     n_layer("machine", 560, 400, machine, z=2),
-    n_sprite("cover", POP + "02/machine/cover.png", 560, 1100, 6),
-    n_layer("pot", 560, 1000, [n_sprite("potsp", POP + "02/machine/pot.png", 0, 0)], z=7),
-    n_sprite("pot02", POP + "02/machine/pot02.png", 560, 1000, 8),
+    n_layer("pot", 560, 1000, [n_sprite("potsp", POP + "02/machine/pot.png", 0, 0),
+                               n_sprite("pot02", POP + "02/machine/pot02.png", 0, 0, 1)], z=7),
+    n_sprite("cover", POP + "02/machine/cover.png", 560, 1100, 8),
+    n_spine_at("doorAmn", DOOR_SK, 560, 560) | {"ZOrder": 9},
     n_node("bowlMoveInpos", 560, 560), n_node("potCoverPos", 560, 640),
-    n_sprite("doorAmn", POP + "02/machine/door.png", 820, 400, 9),
 ] + PICKING_TOP_NODES))
 
 
