@@ -51,7 +51,7 @@ write("game/json/p010_popcorn_01.json", layout2x([
         n_sprite("caramel", POP + "01/caramel.png", 440, 90)]),
     # Over the pot where it stands on the plate, reaching left so that the flavourings, which
     # stop right of its middle, pour above the pot.
-    n_layer("goodCrashErea", 20, 230, size=(470, 220)),
+    n_layer("goodCrashErea", -20, 230, size=(440, 220)),
     n_node("bowlMoveIn", 680, 290), n_node("plateMoveIn", 960, 480), n_node("cornMoveIn", 680, 560),
     n_node("bowlMoveByPlate", 360, 290), n_node("cornDropPosY", 0, 330),
 ]))

@@ -69,13 +69,16 @@ TEST_F(MachineRoadTest, TheSwitchWaitsForTheDoorThenHeatsOneDegreeAFrameAndZooms
 
   // Past 200 the update asks for the zoom on every frame; it runs once.
   EXPECT_TRUE(popcorn_play::stepUntil(stepper(), [&] { return scene->isFinishing(); }, 240));
+  const engine::Vec2 potBefore = worldOf(scene->getPot());
   const float stopped = scene->getNeedleTurn();
   EXPECT_GT(stopped, P0102::kZoomTurn);
   EXPECT_LE(stopped, P0102::kZoomTurn + 1);
   stepFrames(30);
   EXPECT_FLOAT_EQ(scene->getNeedleTurn(), stopped) << "the needle stays just past 200";
   EXPECT_EQ(scene->getZoomCount(), 1);
-  EXPECT_GT(scene->sceneJson->getScale(), 1.0f);
+  stepFrames(60);
+  EXPECT_GT(scene->sceneJson->getScale(), 1.5f);
+  EXPECT_LT(worldOf(scene->getPot()).distance(potBefore), 2) << "the zoom closes in on the pot, which holds its place";
   shot("06_zoom.png");
   P0104* swiping = nullptr;
   EXPECT_TRUE(popcorn_play::stepUntil(stepper(), [&] { return (swiping = popcorn_play::runningScene<P0104>()) != nullptr; }, 240));
