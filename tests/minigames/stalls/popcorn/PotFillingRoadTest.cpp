@@ -190,6 +190,7 @@ TEST_F(PotFillingRoadTest, AFlavouringLetGoAwayFromThePotComesBackAndTheNextMayG
 }
 
 TEST_F(PotFillingRoadTest, PlayedThroughItHandsOverToTheMachineOnceAndTheMachineToTheSwiping) {
+  testing_support::LogCapture log;
   P010* scene = show<P010>(15);
   ASSERT_NE(scene, nullptr);
   engine::RefPtr<P010> keep(scene);
@@ -203,6 +204,10 @@ TEST_F(PotFillingRoadTest, PlayedThroughItHandsOverToTheMachineOnceAndTheMachine
   EXPECT_EQ(scene->getNextGameCount(), 1);
   EXPECT_EQ(popcorn_play::runningScene<P0102>(), machine);
   EXPECT_NE(popcorn_play::playMachine(machine, stepper()), nullptr);
+  for (const auto& line : log.lines()) {
+    for (const char* missing : {"not found", "cannot", "lacks", "no pour", "unknown", "no sound row"})
+      EXPECT_EQ(line.message.find(missing), std::string::npos) << line.message;
+  }
 }
 
 TEST_F(PotFillingRoadTest, AMissingLayoutGivesNoScene) {
