@@ -123,6 +123,7 @@ TEST_F(PotFillingRoadTest, OneMoveBetweenTwoKernelsKnocksOffBothAndTheLastOneRin
 TEST_F(PotFillingRoadTest, AFlavouringLetGoAwayFromThePotComesBackAndTheNextMayGoWhileAPourPlays) {
   P010* scene = openCob();
   ASSERT_NE(scene, nullptr);
+  engine::RefPtr<P010> keep(scene);
   toFlavourings(scene);
   ZKSprite* oil = scene->getFlavourings()[0];
   ZKSprite* cream = scene->getFlavourings()[1];
@@ -187,6 +188,11 @@ TEST_F(PotFillingRoadTest, AFlavouringLetGoAwayFromThePotComesBackAndTheNextMayG
   EXPECT_TRUE(scene->allGoodElementPutOk());
   EXPECT_TRUE(scene->isFinishing());
   EXPECT_EQ(scene->getNextGameCount(), 0) << "3 s before the machine";
+  stepFrames(20);
+  scene->gameWillOver();
+  setDrawing(false);
+  stepFrames(240);
+  EXPECT_EQ(scene->getNextGameCount(), 1) << "one machine, however often the end is asked for";
 }
 
 TEST_F(PotFillingRoadTest, PlayedThroughItHandsOverToTheMachineOnceAndTheMachineToTheSwiping) {
