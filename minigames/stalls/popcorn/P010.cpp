@@ -104,6 +104,13 @@ bool P010::init() {
 }
 
 bool P010::initGameElement() {
+  for (const char* name : {"oil", "cream", "caramel", "plate", "potup", "potdown", "corn", "cornsp", "goodCrashErea",
+                           "bowlMoveIn", "plateMoveIn", "cornMoveIn", "bowlMoveByPlate", "cornDropPosY", "dianzi"}) {
+    if (!sceneJson->getSubNode(name)) {
+      logLine(std::string(kLayoutFile) + " lacks " + name);
+      return false;
+    }
+  }
   oil = sceneJson->getSubSprite<ZKSprite>("oil");
   cream = sceneJson->getSubSprite<ZKSprite>("cream");
   caramel = sceneJson->getSubSprite<ZKSprite>("caramel");
@@ -114,14 +121,8 @@ bool P010::initGameElement() {
   cob = sceneJson->getSubSprite<ZKSprite>("cornsp");
   pourArea = sceneJson->getSubLayer("goodCrashErea");
   if (!oil || !cream || !caramel || !plate || !potTop || !potBottom || !cornLayer || !cob || !pourArea) {
-    logLine(std::string(kLayoutFile) + " lacks a flavouring, the plate, the pot, the corn or the pour area");
+    logLine(std::string(kLayoutFile) + " has a flavouring, the plate, the pot, the corn or the pour area of the wrong kind");
     return false;
-  }
-  for (const char* name : {"bowlMoveIn", "plateMoveIn", "cornMoveIn", "bowlMoveByPlate", "cornDropPosY", "dianzi"}) {
-    if (!sceneJson->getSubNode(name)) {
-      logLine(std::string(kLayoutFile) + " lacks " + name);
-      return false;
-    }
   }
   potBottom->followNode(potTop, Vec2(0, 11), true, true);
   for (int i = 1; i <= kKernelCount; ++i) {

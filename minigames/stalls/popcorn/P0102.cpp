@@ -60,6 +60,13 @@ bool P0102::init() {
 }
 
 bool P0102::initGameElement() {
+  for (const char* name : {"pot", "pointer", "power", "cover", "pot02", "machine", "doorAmn", "bowlMoveInpos",
+                           "potCoverPos"}) {
+    if (!sceneJson->getSubNode(name)) {
+      logLine(std::string(kLayoutFile) + " lacks " + name);
+      return false;
+    }
+  }
   pot = sceneJson->getSubLayer("pot");
   needle = sceneJson->getSubSprite<ZKSprite>("pointer");
   powerLamp = sceneJson->getSubSprite<ZKSprite>("power");
@@ -68,9 +75,8 @@ bool P0102::initGameElement() {
   powerSwitch = sceneJson->getSubButton<ZKButton>("power");
   machine = sceneJson->getSubLayer("machine");
   door = sceneJson->getSubSkeleton<ZKSkeletonAnimation>("doorAmn");
-  if (!pot || !needle || !powerLamp || !cover || !potOutline || !powerSwitch || !machine || !door ||
-      !sceneJson->getSubNode("bowlMoveInpos") || !sceneJson->getSubNode("potCoverPos")) {
-    logLine(std::string(kLayoutFile) + " lacks a part of the machine");
+  if (!pot || !needle || !powerLamp || !cover || !potOutline || !powerSwitch || !machine || !door) {
+    logLine(std::string(kLayoutFile) + " has a part of the machine of the wrong kind");
     return false;
   }
   pot->setUserObject(bowlConfig::create());

@@ -2,6 +2,11 @@
 // move, the last one's tone, the corn leaving only after the last has landed), dragging the
 // flavourings by clone (one released away from the pot comes back; the next can go while a
 // pour still plays), and the one hand-over to the machine.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Ref.h"
@@ -18,6 +23,7 @@
 #include "minigames/stalls/popcorn/P0104.h"
 #include "tests/minigames/stalls/popcorn/PotFillingFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -223,6 +229,39 @@ TEST_F(PotFillingRoadTest, AMissingLayoutGivesNoScene) {
   EXPECT_EQ(PLoader::getLoader(16)->getCreateSceneSelector()(nullptr), nullptr);
   EXPECT_TRUE(log.contains("p010_popcorn_01.json"));
   EXPECT_TRUE(log.contains("p010_popcorn_02.json"));
+}
+
+// The park's layout with the named node renamed, first in the search path.
+void writeLayoutWithout(const testing_support::TempFolder& folder, const std::string& layout, const std::string& node) {
+  std::ifstream in(std::string(PARK_SOURCE_DIR) + "/assets/" + layout);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string json = text.str();
+  const std::string name = "\"Name\": \"" + node + "\"";
+  const size_t at = json.find(name);
+  ASSERT_NE(at, std::string::npos) << node;
+  json.replace(at, name.size(), "\"Name\": \"gone\"");
+  std::filesystem::create_directories(std::filesystem::path(folder.file(layout)).parent_path());
+  std::ofstream(folder.file(layout)) << json;
+}
+
+TEST_F(PotFillingRoadTest, ALayoutWithoutAPartTheSceneNeedsGivesNoScene) {
+  struct Case {
+    int number;
+    const char* layout;
+    const char* node;
+  } cases[] = {{15, "game/json/p010_popcorn_01.json", "nibleta_64"},
+               {15, "game/json/p010_popcorn_01.json", "goodCrashErea"},
+               {16, "game/json/p010_popcorn_02.json", "doorAmn"},
+               {16, "game/json/p010_popcorn_02.json", "pot02"}};
+  for (const Case& c : cases) {
+    testing_support::TempFolder folder;
+    writeLayoutWithout(folder, c.layout, c.node);
+    engine::FileUtils::getInstance()->setSearchPaths({folder.path(), std::string(PARK_SOURCE_DIR) + "/assets/"});
+    testing_support::LogCapture log;
+    EXPECT_EQ(PLoader::getLoader(c.number)->getCreateSceneSelector()(nullptr), nullptr) << c.node;
+    EXPECT_TRUE(log.contains(std::string("lacks ") + c.node)) << c.node;
+  }
 }
 
 }  // namespace
