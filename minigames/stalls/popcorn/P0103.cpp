@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/events/Touch.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
 #include "framework/nodes/ZKLayer.h"
@@ -42,6 +43,13 @@ PLoader s_loader(kGameNumberP0103, P0103::createSceneNode, P0103::asyncLoadScene
 
 void logLine(const char* operation, const std::string& message) {
   engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
+}
+
+// Where the finger is, in world space (in the drag hooks the event's location is where the
+// layout would go, not the finger).
+Vec2 touchInWorld(const engine::Node* layout, const ZKTouchEvent* event) {
+  if (event->touch) return event->touch->getLocation();
+  return layout->getParent() ? layout->getParent()->convertToWorldSpace(event->location) : event->location;
 }
 
 Vec2 worldOf(const engine::Node* node) {
@@ -400,7 +408,7 @@ bool P0103::onSceneTouchAbe(engine::Node*, ZKTouchEvent* event) {
 }
 
 void P0103::judgeCornOnFinger(ZKTouchEvent* event) {
-  const Vec2 world = sceneJson->getParent()->convertToWorldSpace(event->location);
+  const Vec2 world = touchInWorld(sceneJson, event);
   if (worldRectOf(touchArea).containsPoint(world)) {
     Common::sound.play("P010:sfx_14");
     handEnd();
@@ -421,7 +429,7 @@ void P0103::judgeCornOnFinger(ZKTouchEvent* event) {
 
 bool P0103::onSceneWillMoveTo(engine::Node*, ZKTouchEvent* event) {
   if (mouseJoint) {
-    const Vec2 at = sceneJson->getParent()->convertToWorldSpace(event->location);
+    const Vec2 at = touchInWorld(sceneJson, event);
     mouseJoint->SetTarget(b2Vec2(at.x / kPtm, at.y / kPtm));
   }
   return false;
