@@ -30,6 +30,7 @@ class PickingTest : public minigame_test::SampleParkTest {
     savedPlay = hook;
     hook = [this](const std::string& key, bool loop, float volume) {
       effects.push_back(key);
+      effectTimes.push_back(ZKUtils::millisecond());
       return savedPlay ? savedPlay(key, loop, volume) : -1;
     };
   }
@@ -70,7 +71,27 @@ class PickingTest : public minigame_test::SampleParkTest {
     return stepUntil([&] { return !created.empty() && created.back().number == kGameNumberP031 && shown<scene_test::StubScene>(); }, 900);
   }
 
+  // When each sound file's effect played, in ms of the engine's clock.
+  std::vector<int64_t> timesOf(const std::string& file) const {
+    const std::string key = ZKUtils::getEffectKeyByFileName(file);
+    std::vector<int64_t> times;
+    for (size_t i = 0; i < effects.size(); ++i)
+      if (effects[i] == key) times.push_back(effectTimes[i]);
+    return times;
+  }
+  // Every piece's body where its sprite stands (world pixels), the wide-screen shift included.
+  static void expectBodiesUnderSprites(P0103* scene) {
+    for (const auto& piece : scene->getPieces()) {
+      b2Body* body = P0103::bodyOf(piece.get());
+      if (!body || !body->IsEnabled()) continue;
+      const engine::Vec2 at = worldOf(piece.get());
+      EXPECT_NEAR(body->GetPosition().x * 32, at.x, 0.5f);
+      EXPECT_NEAR(body->GetPosition().y * 32, at.y, 0.5f);
+    }
+  }
+
   std::vector<std::string> effects;
+  std::vector<int64_t> effectTimes;
   std::function<int(const std::string&, bool, float)> savedPlay;
 };
 

@@ -4,7 +4,10 @@
 // piece lying in the machine, lifts it over the cup, lowers it in and lets go, until fifteen
 // pieces are counted, and then waits for the result dialog. Every point comes from the
 // scene's own nodes. `step` runs that many frames of 1/60 s.
+#include <algorithm>
 #include <functional>
+
+#include <box2d/box2d.h>
 
 #include "engine/scene/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
@@ -56,9 +59,17 @@ inline engine::Vec2 pickingCarryToCup(P0103* scene, const std::function<void(int
   const engine::Vec2 from = pickingWorldOf(piece);
   const engine::Vec2 cupAt = pickingWorldOf(cup);
   const float rim = cupAt.y + cup->getContentSize().height / 2;
-  const engine::Vec2 path[] = {from, {from.x, rim + 120}, {cupAt.x, rim + 120}, {cupAt.x, cupAt.y}};
   touches.press(0, from);
   step(2);
+  // The dragged piece hangs where the joint first took it: on wide screens that is off the
+  // finger by the wide-screen offset, so the finger aims that much beside the cup.
+  engine::Vec2 lead;
+  if (b2MouseJoint* joint = scene->getMouseJoint()) {
+    const b2Vec2 d = joint->GetBodyB()->GetPosition() - joint->GetAnchorB();
+    lead = engine::Vec2(d.x * 32, d.y * 32);
+  }
+  const engine::Vec2 over = engine::Vec2(cupAt.x, rim + 120) - lead, in = cupAt - lead;
+  const engine::Vec2 path[] = {from, {from.x, rim + 120}, over, in};
   for (size_t leg = 1; leg < sizeof path / sizeof path[0]; ++leg) {
     const engine::Vec2 a = path[leg - 1], b = path[leg];
     const int moves = std::max(1, static_cast<int>(a.distance(b) / 25));
