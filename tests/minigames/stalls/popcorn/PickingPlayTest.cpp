@@ -8,6 +8,7 @@
 #include "engine/platform/ResolutionPolicy.h"
 #include "framework/nodes/ZKLayer.h"
 #include "tests/minigames/stalls/popcorn/PickingFixture.h"
+#include "game/toolkit/physics/PhysicsLoader.h"
 #include "tests/support/LogCapture.h"
 
 namespace popcorn_test {
@@ -255,6 +256,23 @@ TEST_F(PickingPlayTest, ALayoutWithoutTheCupGivesNoSceneAndALogLine) {
   testing_support::LogCapture logs;
   EXPECT_EQ(open(&record), nullptr);
   EXPECT_TRUE(logs.contains("lacks a part of the picking scene"));
+}
+
+TEST_F(PickingPlayTest, ADamagedShapeFileLeavesBodiesWithoutShapesAndALogLineButNoCrash) {
+  const std::string folder = writablePath() + "bad/";
+  std::filesystem::create_directories(folder + "game/box2d");
+  ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("<plist><dict><key>bodies</key>",
+                                                                  folder + "game/box2d/p010popCorn.plist"));
+  engine::FileUtils::getInstance()->setSearchPaths({folder, std::string(PARK_SOURCE_DIR) + "/assets/"});
+  PhysicsLoader::getInstance()->resetForTests();
+  testing_support::LogCapture logs;
+  P0103* scene = open(&record);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(logs.contains("gave the body no fixture"));
+  setDrawing(false);
+  stepSeconds(4);
+  EXPECT_TRUE(scene->isTouchReady()) << "the scene still runs its steps";
+  PhysicsLoader::getInstance()->resetForTests();
 }
 
 // A wide screen: the bodies made from sprites are shifted by the side bar's width with them, so
