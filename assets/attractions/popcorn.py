@@ -61,25 +61,66 @@ if "P010:" not in ATTRACTION_SOUND_GROUPS:
 
 # === picking (P0103) ============================================================================
 # Nodes the picking scene fetches in the machine's layout: inside the machine layer, and at the top.
+# The scenes move the machine layer 50 px right; the numbers below are where things stand then.
+# The machine's inside (the body "machine2" on "machineup") is a closed chamber, x 310..910 and
+# y 260..510 on screen, where the pieces lie; the picking hand carries the cup in from the right
+# and out again, so the cup, its outline ("hpos1".."hpos9" in the space of "cup2") and
+# "cupCrash1" ride in the layer "hand".
+PICK = POP + "02/picking/"
+CUP_W, CUP_H = 200, 260
+picture(PICK + "cupback.png", CUP_W, CUP_H, (250, 235, 235, 255), (200, 40, 40, 255))
+labelled(PICK + "cupfront.png", CUP_W, CUP_H, (255, 255, 255, 70), "CUP", (200, 40, 40, 255))
+picture(PICK + "baffle.png", 14, 120, (150, 150, 160, 200))
+
 PICKING_MACHINE_NODES = [
-    n_sprite("machineup", POP + "02/machine/shelf.png", 0, -120, 4),
+    n_sprite("machineup", POP + "02/machine/shelf.png", 0, -150, 4),
     n_layer("cornElementCreatePos", -300, -100),
-    n_layer("lauch1", -200, 80), n_layer("lauch2", 0, 80), n_layer("lauch3", 200, 80),
+    n_layer("lauch1", -200, -110), n_layer("lauch2", 0, -110), n_layer("lauch3", 200, -110),
 ]
+CUP_OUTLINE = [(17, 17), (100, 17), (183, 17), (183, 130), (183, 250), (100, 250), (17, 250), (17, 130)]
 PICKING_TOP_NODES = [
     n_sprite("shelf1", POP + "02/machine/shelf.png", 560, 130, 1),
     n_sprite("shelf2", POP + "02/machine/shelf.png", 560, 110, 1),
-    n_sprite("cup1", POP + "02/machine/cup.png", 1130, 220, 3),
-    n_sprite("cup2", POP + "02/machine/cup.png", 1130, 220, 2, [
-        n_layer("hpos%d" % (i + 1), x, y) for i, (x, y) in enumerate(
-            [(10, 10), (90, 10), (170, 10), (170, 100), (170, 190), (90, 190), (10, 190), (10, 100)])]
-        + [n_layer("hpos9", 90, 100)]),
-    n_sprite("baffle1", POP + "02/machine/shelf.png", 900, 300, 2),
-    n_layer("hand", 1600, 420, [n_sprite("handsp", POP + "02/machine/hand.png", 0, 0)], z=5),
-    n_node("handMoveInpos", 1000, 420),
-    n_layer("sceneTouch", 0, 0, size=(WIDTH, HEIGHT)),
-    n_layer("cupCrash1", 1040, 120, size=(180, 200)),
+    n_sprite("baffle1", PICK + "baffle.png", 860, 390, 3),
+    n_layer("hand", 1650, 330, [
+        n_sprite("handsp", POP + "02/machine/hand.png", 0, -160, 0),
+        n_sprite("cup1", PICK + "cupback.png", 0, 0, 1),
+        n_sprite("cup2", PICK + "cupfront.png", 0, 0, 3,
+                 [n_layer("hpos%d" % (i + 1), x, y) for i, (x, y) in enumerate(CUP_OUTLINE)]
+                 + [n_layer("hpos9", CUP_W // 2, CUP_H // 2)]),
+        n_layer("cupCrash1", -110, -140, size=(220, 290)),
+    ], z=5),
+    n_node("handMoveInpos", 1150, 330),
+    n_layer("sceneTouch", 310, 255, size=(600, 255)),
 ]
+
+
+def pick_box(x0, y0, x1, y1):
+    return ["{ %g,%g }" % p for p in ((x0, y0), (x1, y0), (x1, y1), (x0, y1))]
+
+
+def pick_body(polygons=None, radius=None):
+    fixture = {"filter_categoryBits": 1, "filter_maskBits": 65535, "filter_groupIndex": 0, "friction": 0.5,
+               "density": 1.0, "restitution": 0.0, "isSensor": False, "userdataCbValue": ""}
+    if radius:
+        fixture |= {"fixture_type": "CIRCLE", "circle": {"radius": float(radius), "position": "{ 0,0 }"}}
+    else:
+        fixture |= {"fixture_type": "POLYGON", "polygons": polygons}
+    return {"anchorpoint": "{ 0.5,0.5 }", "fixtures": [fixture]}
+
+
+# Lengths from each body's place (the centre of its sprite): the chamber's floor, walls and roof,
+# the cup's bottom and walls, and a round piece.
+write("game/box2d/p010popCorn.plist", kit.plist({
+    "metadata": {"format": 1, "ptm_ratio": 32.0},
+    "bodies": {
+        "machine2": pick_body([pick_box(-300, -10, 300, 10), pick_box(-320, -10, -300, 280),
+                               pick_box(300, -10, 320, 280), pick_box(-320, 260, 320, 280)]),
+        "cup1": pick_body([pick_box(-100, -130, 100, -115), pick_box(-100, -130, -85, 120),
+                           pick_box(85, -130, 100, 120)]),
+        "popcorn01": pick_body(radius=15),
+    },
+}))
 
 
 # === machine (P0102) and the shared machine layout ==============================================
