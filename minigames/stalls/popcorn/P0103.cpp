@@ -22,6 +22,7 @@
 #include "game/toolkit/physics/BodyUserData.h"
 #include "minigames/stalls/popcorn/Box2dP0103.h"
 #include "minigames/stalls/popcorn/PopcornHandOver.h"
+#include "minigames/stalls/popcorn/bowlConfig.h"
 #include "minigames/stalls/popcorn/cornElementConfig1.h"
 
 using engine::Vec2;
@@ -146,7 +147,7 @@ void P0103::initGameElement() {
     machine->setPosition(machine->getPosition() + Vec2(kMachineShift, 0));
     machine->setSavedPosition(machine->getSavedPosition() + Vec2(kMachineShift, 0));
   }
-  // The pot's bowlConfig (placed false) belongs to the machine scene's files.
+  if (pot) pot->setUserObject(bowlConfig::create());
 }
 
 void P0103::initGameStatus() {
