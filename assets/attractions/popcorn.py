@@ -148,6 +148,7 @@ pop_plist("game/box2d/p010popCorn4.plist", {"metadata": {"format": 1, "ptm_ratio
 }})
 
 write("game/json/p010_popcorn_03.json", layout2x([
+    n_colour("background", 0, 0, WIDTH, HEIGHT, (250, 225, 170)),
     n_sprite("bgc01", POP + "03/bowl.png", 680, 80, 2),
     n_layer("bowlPos", 680, 60),
 ] + [n_layer("pos_%d" % n, 280 + 200 * (n - 1), 40) for n in range(1, 6)] + [

@@ -7,6 +7,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/events/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/MotionStreak.h"
 #include "engine/nodes/Sprite.h"
@@ -164,6 +165,8 @@ void P0104::readNextConfig() {
 
 bool P0104::initBox2d() {
   world = new Box2dP0104();
+  // Definitions of several files accumulate: only this scene's shapes may answer.
+  PhysicsLoader::getInstance()->reset();
   world->initWordByJson(sceneJson, true, kShapeFile);
   if (!PhysicsLoader::getInstance()->getBodyDef("niblet") || !PhysicsLoader::getInstance()->getBodyDef("bgc01")) {
     logLine(std::string(kShapeFile) + " lacks the shapes niblet and bgc01");
@@ -360,21 +363,29 @@ void P0104::moveStreakTo(const Vec2& location) {
   streak->setPosition(Common::isWideScreenDevice() ? location - visibleOrigin : location);
 }
 
+Vec2 P0104::fingerOf(const ZKTouchEvent* event) const {
+  // In the move hook the event's location is where the layout would go, not the finger.
+  if (event->touch && sceneJson->getParent()) return sceneJson->getParent()->convertToNodeSpace(event->touch->getLocation());
+  return event->location;
+}
+
 bool P0104::onSceneTouchAbe(engine::Node*, ZKTouchEvent* event) {
   if (inputLocked) return false;
-  touchInCornElement(event->location);
+  const Vec2 at = fingerOf(event);
+  touchInCornElement(at);
   swipeOver = false;
   Common::sound.play("P010:sfx_16");
   if (streak) streak->reset();
-  moveStreakTo(event->location);
+  moveStreakTo(at);
   return true;
 }
 
 bool P0104::onSceneWillMoveTo(engine::Node*, ZKTouchEvent* event) {
   if (inputLocked) return false;
+  const Vec2 at = fingerOf(event);
   Common::sound.play("P010:sfx_16");
-  touchInCornElement(event->location);
-  moveStreakTo(event->location);
+  touchInCornElement(at);
+  moveStreakTo(at);
   return false;
 }
 
@@ -500,6 +511,10 @@ void P0104::countContinueNum() {
 
 void P0104::commboShake() {
   if (!combo || !tensDigit || !onesDigit) return;
+  // A chain that grows again within 0.2 s would otherwise stack a second move on the first and
+  // leave the digits off their places.
+  tensDigit->stopAllActions();
+  onesDigit->stopAllActions();
   tensDigit->setOpacity(0);
   onesDigit->setOpacity(0);
   tensDigit->setPosition(tensSaved - Vec2(0, 40));

@@ -133,6 +133,7 @@ class P0104 : public PBase {
   void gotoNextGame();
   void moveStreakTo(const engine::Vec2& location);
   engine::Vec2 inLayout(const engine::Node* node) const;
+  engine::Vec2 fingerOf(const ZKTouchEvent* event) const;
 
   ZKSprite* hand = nullptr;
   bool paused = false;
