@@ -7,6 +7,7 @@
 
 #include "engine/nodes/Label.h"
 #include "engine/platform/FileUtils.h"
+#include "game/Common.h"
 #include "minigames/stalls/popcorn/Box2dP0104.h"
 #include "minigames/stalls/popcorn/HDrawLine.h"
 #include "tests/minigames/stalls/popcorn/SwipingFixture.h"
@@ -39,7 +40,16 @@ TEST_F(SwipingTest, GuidedSwipeThenTimedPlayHandsMoreThanThirtyToThePickingScene
   stepFrames(30);
   EXPECT_EQ(scene->getKernels().front()->getPosition(), before) << "the world stands still";
   shot("swiping_01_guided.png");
-  ASSERT_TRUE(play.guided());
+  // Through both, the finger still down: the timed play starts and the dotted line joins them.
+  const std::vector<ZKSprite*> wave = scene->getKernels();
+  play.swipe(wave, false);
+  ASSERT_EQ(scene->getState(), 2);
+  stepFrames(1);
+  ASSERT_NE(scene->getLine(), nullptr);
+  const size_t dots = static_cast<size_t>(play.inLayout(wave[0]).distance(play.inLayout(wave[1]))) / 3;
+  EXPECT_NEAR(static_cast<double>(scene->getLine()->getStampCount()), static_cast<double>(dots), 2.0);
+  shot("swiping_02_line.png");
+  play.touches.release(0, play.worldOf(wave[1]));
   EXPECT_FALSE(scene->isPaused());
   EXPECT_TRUE(scene->getMarkers().empty()) << "gone with the lift";
   EXPECT_EQ(scene->getPopped(), 2);
@@ -74,7 +84,7 @@ TEST_F(SwipingTest, GuidedSwipeThenTimedPlayHandsMoreThanThirtyToThePickingScene
     previous = now;
     if (scene->getChain() >= 12 && shotsTaken == 0) {
       ++shotsTaken;
-      shot("swiping_02_combo.png");
+      shot("swiping_03_combo.png");
     }
   };
   setDrawing(false);
@@ -94,7 +104,7 @@ TEST_F(SwipingTest, GuidedSwipeThenTimedPlayHandsMoreThanThirtyToThePickingScene
   EXPECT_EQ(timesPlayed("sound/P010_sfx_12.mp3"), 6) << "the warning sounds six times";
   EXPECT_FALSE(logs.contains("not found")) << "no missing file";
   EXPECT_FALSE(logs.contains("lacks"));
-  shot("swiping_03_picking.png");
+  shot("swiping_05_picking.png");
 }
 
 TEST_F(SwipingTest, AnAimOfAtMostThirtyHandsOverThirtyAtMost) {
@@ -321,6 +331,33 @@ TEST_F(SwipingTest, APlanOrShapeFileThatLacksWhatTheSceneNeedsGivesNoScene) {
     files->purgeCachedEntries();
   }
   EXPECT_NE(P0104::createSceneNode(nullptr), nullptr) << "the sample park's own files";
+}
+
+}  // namespace
+}  // namespace popcorn_test
+
+namespace popcorn_test {
+namespace {
+
+// A wide frame: the layout stands in the middle of a wider window. Bodies are made and read back
+// in the window's space, so a kernel shows where its body is.
+TEST_F(SwipingTest, OnAWideFrameKernelsRiseAboveTheirLaunchLayersAndTheGuidedSwipeHitsThem) {
+  recreateView(engine::Size(1706, 768));
+  P0104* scene = showSwiping();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(Common::isWideScreenDevice());
+  auto play = player(scene);
+  ASSERT_TRUE(stepUntil([&] { return scene->getState() == 1; }, 600));
+  const engine::Node* from = scene->sceneJson->getSubNode("pos_2");
+  EXPECT_NEAR(play.inLayout(scene->getKernels().front()).x, from->getPosition().x, 1) << "path 1 shoots straight up";
+  b2Body* bowl = scene->getWorld()->getStaticBodyByTag(1);
+  ASSERT_NE(bowl, nullptr);
+  const Vec2 bowlAt = play.worldOf(scene->sceneJson->getSubNode("bowlPos"));
+  EXPECT_NEAR(bowl->GetPosition().x * 32, bowlAt.x, 0.5f) << "the bowl's walls stand where the bowl is shown";
+  EXPECT_NEAR(bowl->GetPosition().y * 32, bowlAt.y, 0.5f);
+  ASSERT_TRUE(play.guided());
+  EXPECT_EQ(scene->getPopped(), 2);
+  shot("swiping_04_wide.png");
 }
 
 }  // namespace
