@@ -89,6 +89,8 @@ class P0104 : public PBase {
   int getSwipes() const { return swipes; }
   int getChain() const { return chain; }
   float getElapsed() const { return elapsed; }
+  // Benchmarks hold the clock still.
+  void setElapsed(float seconds) { elapsed = seconds; }
   bool isFinishing() const { return finishing; }
   int getHandOvers() const { return handOvers; }
   const std::vector<int>& getAwardCounts() const { return awardCounts; }
