@@ -71,5 +71,10 @@ void HDrawLine::drawLine(const engine::Vec2& a, const engine::Vec2& b) {
 }
 
 void HDrawLine::renderTextureClear() {
-  if (renderTexture && engine::Director::getInstance()->getRenderer()) renderTexture->clear(0, 0, 0, 0);
+  engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+  if (!renderTexture || !renderer) return;
+  renderTexture->clear(0, 0, 0, 0);
+  // At once, as the drawing: the line may be removed (and the texture freed) before the frame
+  // renders the queued clear.
+  renderer->render();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // HDrawLine: a dotted line drawn into a window-sized render texture by stamping one small
 // sprite every 3 pixels along each segment. The stamps are made from the visit sprite on first
-// need and kept for the next drawings. With no renderer (drawing skipped) nothing is drawn.
+// need and kept for the next drawings. Drawing and clearing are rendered at once (nothing of
+// them waits in the renderer's queue); with no renderer (drawing skipped) nothing is drawn.
 // Main thread only, with a current GL context.
 #include <vector>
 
