@@ -682,7 +682,6 @@ void P0104::updateCornHighBeyondCover() {
 }
 
 void P0104::updateCountTime(float dt) {
-  if (finishing) return;
   elapsed += dt;
   const float r = kPlaySeconds - elapsed;
   if (r <= 0) {

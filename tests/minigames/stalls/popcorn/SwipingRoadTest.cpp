@@ -8,6 +8,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/platform/FileUtils.h"
 #include "game/Common.h"
+#include "game/toolkit/ParticleSystemQuadEx.h"
 #include "minigames/stalls/popcorn/Box2dP0104.h"
 #include "minigames/stalls/popcorn/HDrawLine.h"
 #include "tests/minigames/stalls/popcorn/SwipingFixture.h"
@@ -72,6 +73,7 @@ TEST_F(SwipingTest, GuidedSwipeThenTimedPlayHandsMoreThanThirtyToThePickingScene
   };
   previous = tagged().first;
   int removalsWithoutLaunch = 0, shotsTaken = 0;
+  bool sawHigh = false;
   std::string secondsAtWarning;
   onPlayed = [&](const std::string& key) {
     if (key == effectOf("sound/P010_sfx_12.mp3") && secondsAtWarning.empty()) secondsAtWarning = labelText(scene, "text_timer4");
@@ -82,6 +84,11 @@ TEST_F(SwipingTest, GuidedSwipeThenTimedPlayHandsMoreThanThirtyToThePickingScene
     for (int tag : previous) removed = removed || !now.count(tag);
     if (removed && !launched) ++removalsWithoutLaunch;
     previous = now;
+    for (ZKSprite* k : scene->getKernels()) {
+      if (play.inLayout(k).y <= 650) continue;
+      sawHigh = true;
+      if (!P0104::recordOf(k)->high) ADD_FAILURE() << "a kernel above 650 is marked high";
+    }
     if (scene->getChain() >= 12 && shotsTaken == 0) {
       ++shotsTaken;
       shot("swiping_03_combo.png");
@@ -100,6 +107,7 @@ TEST_F(SwipingTest, GuidedSwipeThenTimedPlayHandsMoreThanThirtyToThePickingScene
   EXPECT_GT(popped, 30);
   EXPECT_GE(fiveChainWaves, 1);
   EXPECT_EQ(removalsWithoutLaunch, 0);
+  EXPECT_TRUE(sawHigh) << "the plan shoots some kernels above 650";
   EXPECT_EQ(secondsAtWarning, "04");
   EXPECT_EQ(timesPlayed("sound/P010_sfx_12.mp3"), 6) << "the warning sounds six times";
   EXPECT_FALSE(logs.contains("not found")) << "no missing file";
@@ -269,6 +277,7 @@ TEST_F(SwipingTest, ASwipeWhoseKernelFallsBelowMinusThirtyIsDiscarded) {
   EXPECT_FALSE(P0104::recordOf(falling)->hit);
   EXPECT_EQ(scene->getLine(), nullptr);
   EXPECT_EQ(scene->getMarkers().size(), 1u) << "its marker stays until the finger lifts";
+  EXPECT_EQ(scene->getChain(), 0) << "a kernel that fell unpopped is a miss";
   play.touches.release(0, play.worldOf(falling));
   EXPECT_FALSE(P0104::recordOf(falling)->popped);
   EXPECT_EQ(scene->getPopped(), popped);
@@ -293,6 +302,14 @@ TEST_F(SwipingTest, AFinishedClockEndsTheSceneOnceAndDropsTheSwipeInProgress) {
   EXPECT_EQ(scene->getMarkers().size(), 1u) << "its marker stays";
   scene->gameWillOver();
   EXPECT_EQ(scene->getPopped(), popped);
+  stepFrames(10);  // the clock stays at zero for these frames
+  int finishes = 0;
+  for (engine::Node* child : scene->sceneJson->getChildren())
+    finishes += dynamic_cast<ParticleSystemQuadEx*>(child) && child->getLocalZOrder() == 1003 ? 1 : 0;
+  EXPECT_EQ(finishes, 1) << "one finish, however many frames read zero";
+  ASSERT_TRUE(stepUntil([&] { return scene->getHandOvers() > 0; }, 60 * 3));
+  stepFrames(10);  // the scene lives on through the fade
+  EXPECT_EQ(scene->getHandOvers(), 1) << "the end runs once";
   ASSERT_TRUE(stepUntil([&] { return popcorn_play::runningPicking() != nullptr; }, 60 * 4));
 }
 
