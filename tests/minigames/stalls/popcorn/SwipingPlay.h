@@ -30,6 +30,15 @@ inline P0103* runningPicking() {
   return nullptr;
 }
 
+// The swiping scene once it runs on its own (the machine scene's fade over); null before.
+inline P0104* runningSwiping() {
+  engine::Director* director = engine::Director::getInstance();
+  if (director->isTransitionRunning() || !director->getRunningScene()) return nullptr;
+  for (engine::Node* child : director->getRunningScene()->getChildren())
+    if (auto* swiping = dynamic_cast<P0104*>(child)) return swiping;
+  return nullptr;
+}
+
 struct SwipingPlayer {
   SwipingPlayer(P0104* s, std::function<void(int)> stepper, SwipeAim aim = SwipeAim::kMoreThanThirty)
       : scene(s), step(std::move(stepper)), limit(aim == SwipeAim::kAtMostThirty ? 30 : INT_MAX) {}

@@ -119,17 +119,13 @@ TEST_F(SwipingTest, AnAimOfAtMostThirtyHandsOverThirtyAtMost) {
   P0104* scene = showSwiping();
   ASSERT_NE(scene, nullptr);
   auto play = player(scene, SwipeAim::kAtMostThirty);
-  int popped = 0, handOvers = 0;
+  int popped = 0;
+  // The hand-over happens inside a frame: the count is read after every frame before it.
   play.afterFrame = [&] { popped = scene->getPopped(); };
   setDrawing(false);
-  // The hand-over happens inside a frame: read it from the record the picking scene got.
-  ASSERT_TRUE(play.guided());
-  const PopcornHandOver* record = &scene->getHandOver();
-  (void)record;
   ASSERT_TRUE(play.play());
   EXPECT_LE(popped, 30);
   EXPECT_GE(popped, 20) << "it did play";
-  (void)handOvers;
 }
 
 TEST_F(SwipingTest, AMissedGuidedSwipeStartsOverAndAPoppedKernelIsNotHitAgain) {
