@@ -106,6 +106,9 @@ TEST_F(SwipingTest, GuidedSwipeThenTimedPlayHandsMoreThanThirtyToThePickingScene
   onPlayed = nullptr;
   EXPECT_GT(popped, 30);
   EXPECT_GE(fiveChainWaves, 1);
+  P0103* picking = popcorn_play::runningPicking();
+  EXPECT_EQ(picking->getPopped(), popped) << "handed over";
+  EXPECT_EQ(picking->getFiveChainWaves(), fiveChainWaves);
   EXPECT_EQ(removalsWithoutLaunch, 0);
   EXPECT_TRUE(sawHigh) << "the plan shoots some kernels above 650";
   EXPECT_EQ(secondsAtWarning, "04");
@@ -126,6 +129,7 @@ TEST_F(SwipingTest, AnAimOfAtMostThirtyHandsOverThirtyAtMost) {
   ASSERT_TRUE(play.play());
   EXPECT_LE(popped, 30);
   EXPECT_GE(popped, 20) << "it did play";
+  EXPECT_EQ(popcorn_play::runningPicking()->getPopped(), popped);
 }
 
 TEST_F(SwipingTest, AMissedGuidedSwipeStartsOverAndAPoppedKernelIsNotHitAgain) {
