@@ -174,16 +174,45 @@ write("particles/popcorn.plist", PARTICLE.format(r=1.0, g=0.95, b=0.8))
 ATTRACTION_SOUND_GROUPS.append("P010:")
 
 # --- the wave plan: launch points, speeds, angles, interval, delay per path ----------------------
-pop_plist(POP + "p0010Gm.plist", {
-    "Gravity": -10.0, "UpLinearDamping": 0.0, "DownLinearDamping": 2.0, "DownLinearDampingBomb": 4.0,
-    "PathNum": 4, "UpAngularVelocity": 2.0, "DownAngularVelocity": 0.0,
-    "path1": "2,4:16,16:0,0:0.3:1.0",
-    "path2": "1,3,5:16,17,16:5,0,-5:0.2:1.0",
-    "path3": "1,2,3,4,5:16,16,17,16,16:5,3,0,-3,-5:0.1:1.0",
-    "path4": "1,2,3,4,5,1,2,3,4,5:16,16,17,16,16,17,16,16,17,16:5,3,0,-3,-5,4,2,0,-2,-4:0.1",
-})
+# Speeds of 19 m/s and more carry a kernel above 490 (the guided swipe waits for it), 20 above 650.
+SWIPING_PATHS = [
+    "2,4:19,19:0,0:0.3:1.0",
+    "1,3,5:19,20,19:5,0,-5:0.2:1.0",
+    "1,2,3,4,5:19,19,20,19,19:5,3,0,-3,-5:0.1:1.0",
+    "5,4,3,2,1:20,19,19,19,20:-6,-3,0,3,6:0.15:1.0",
+    "1,2,3,4,5,1,2,3,4,5:19,19,20,19,19,20,19,19,20,19:5,3,0,-3,-5,4,2,0,-2,-4:0.1",
+    "3,2,4,1,5:20,19,19,19,19:0,2,-2,4,-4:0.2:0.8",
+    "1,2,3,4,5,1,2,3,4,5:19,19,20,19,19,20,19,19,20,19:5,3,0,-3,-5,4,2,0,-2,-4:0.1:1.0",
+    "1,2,3,4,5,1,2,3,4,5:20,19,19,19,20,19,20,19,20,19:4,2,0,-2,-4,5,3,0,-3,-5:0.08:1.0",
+]
+pop_plist(POP + "p0010Gm.plist", dict({
+    "Gravity": -10.0, "UpLinearDamping": 0.0, "DownLinearDamping": 1.0, "DownLinearDampingBomb": 2.0,
+    "PathNum": len(SWIPING_PATHS), "UpAngularVelocity": 2.0, "DownAngularVelocity": 0.0,
+}, **{"path%d" % (n + 1): path for n, path in enumerate(SWIPING_PATHS)}))
+
+
+import math  # noqa: E402
+
+# --- shapes: the kernel (scaled by half when its body is made) and the bowl's rim walls -----------
+def pop_fixture(polygons):
+    return {"filter_categoryBits": 1, "filter_maskBits": 65535, "filter_groupIndex": 0, "friction": 1.0,
+            "density": 1.0, "restitution": 0.1, "isSensor": False, "userdataCbValue": 0, "fixture_type": "POLYGON",
+            "polygons": [["{ %g,%g }" % p for p in polygon] for polygon in polygons]}
+
+
+NIBLET_OUTLINE = [(round(20 * math.cos(math.pi * k / 4), 2), round(20 * math.sin(math.pi * k / 4), 2))
+                  for k in range(8)]
+# Around "bowlPos": a wall on each side of the bowl, leaning out; the middle stays open so that
+# kernels that are missed fall out of sight.
+BOWL_WALLS = [[(-470, -60), (-440, -60), (-410, 110), (-440, 110)],
+              [(440, -60), (470, -60), (440, 110), (410, 110)]]
+pop_plist("game/box2d/p010popCorn4.plist", {"metadata": {"format": 1, "ptm_ratio": 32.0}, "bodies": {
+    "niblet": {"anchorpoint": "{ 0.5,0.5 }", "fixtures": [pop_fixture([NIBLET_OUTLINE])]},
+    "bgc01": {"anchorpoint": "{ 0.5,0.5 }", "fixtures": [pop_fixture(BOWL_WALLS)]},
+}})
 
 write("game/json/p010_popcorn_03.json", layout2x([
+    n_colour("background", 0, 0, WIDTH, HEIGHT, (250, 225, 170)),
     n_sprite("bgc01", POP + "03/bowl.png", 680, 80, 2),
     n_layer("bowlPos", 680, 60),
 ] + [n_layer("pos_%d" % n, 280 + 200 * (n - 1), 40) for n in range(1, 6)] + [

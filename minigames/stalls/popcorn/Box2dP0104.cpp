@@ -1,63 +1,113 @@
 #include "minigames/stalls/popcorn/Box2dP0104.h"
 
+#include <utility>
+
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/nodes/ZKSprite.h"
+#include "framework/utils/ZKUtils.h"
 #include "game/toolkit/physics/BodyInfo.h"
 #include "game/toolkit/physics/BodyUserData.h"
-#include "game/toolkit/physics/Box2dHelper.h"
+#include "game/toolkit/physics/PhysicsLoader.h"
+#include "minigames/stalls/popcorn/cornElementConfig.h"
 
 namespace {
 constexpr float kPtm = Box2dBase::kPtmRatio;
-}
+constexpr float kDegreesPerRadian = 57.29578f;
+}  // namespace
 
-b2Body* Box2dP0104::createBowlStaticEdge(const engine::Vec2& point, short group, float width) {
-  b2Body* body = Box2dHelper::makeBody(getB2dWorld(), b2_staticBody, point, nullptr);
-  b2EdgeShape edge;
-  edge.SetTwoSided(b2Vec2(-width / 2 / kPtm, 0), b2Vec2(width / 2 / kPtm, 0));
-  b2FixtureDef def;
-  def.shape = &edge;
-  def.friction = 1.0f;
-  def.filter.categoryBits = 2;
-  def.filter.maskBits = 4;
-  def.filter.groupIndex = group;
-  body->CreateFixture(&def);
-  BodyInfo* info = BodyInfo::create(0, static_cast<int>(getStaticBodyList().size()) + 1, body);
+Box2dP0104::~Box2dP0104() = default;
+
+void Box2dP0104::BeginContact(b2Contact*) {}
+
+void Box2dP0104::EndContact(b2Contact*) {}
+
+b2Body* Box2dP0104::createBodyByShapeListId(int index, b2BodyType type, ZKSprite* sprite, short group) {
+  if (!shapesLoaded || prefix.empty() || !world || world->IsLocked() || !sprite || !sprite->getParent()) return nullptr;
+  const std::string name = index == -1 ? prefix : ZKUtils::stringAddInt(std::as_const(prefix), index, 1);
+  // The step reads bodies back as world points, so they are made at the sprite's world place
+  // (the layout is shifted on wide screens).
+  const engine::Vec2 at = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+  b2BodyDef def;
+  def.type = type;
+  def.position.Set(at.x / kPtm, at.y / kPtm);
+  def.allowSleep = true;
+  def.awake = true;
+  def.fixedRotation = false;
+  def.bullet = false;
+  def.enabled = true;
+  def.gravityScale = 1;
+  BodyUserData::attach(def, static_cast<engine::Node*>(sprite));
+  b2Body* body = world->CreateBody(&def);
+  if (!body) {
+    BodyUserData::discard(def);
+    return nullptr;
+  }
+  PhysicsLoader::getInstance()->addFixturesToBody(body, name, 1, 0xFFFF, 0);
+  sprite->setUserData(body);
+  if (b2Fixture* first = body->GetFixtureList()) {
+    first->SetDensity(1.0f);
+    first->SetFriction(1.0f);
+    body->ResetMassData();
+  }
+  setBodyScale(body, 0.5f, 0.5f);
+  BodyInfo* info = BodyInfo::create(1, static_cast<int>(dynamicBodies.size()) + 1, body);
   info->retain();
-  getStaticBodyList().push_back(info);
+  dynamicBodies.push_back(info);
+  body->SetEnabled(true);
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    b2Filter filter;
+    filter.categoryBits = 4;
+    filter.maskBits = 2;
+    filter.groupIndex = group;
+    f->SetFilterData(filter);
+  }
   return body;
 }
 
-b2Body* Box2dP0104::createKernelBody(ZKSprite* sprite, short group) {
-  const engine::Vec2 at = getLayout()->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
-  b2Body* body = Box2dHelper::makeBody(getB2dWorld(), b2_dynamicBody, at, sprite);
-  b2CircleShape circle;
-  // Half the picture's size, as the shape is scaled by 0.5.
-  circle.m_radius = sprite->getContentSize().width * 0.25f / kPtm;
-  b2FixtureDef def;
-  def.shape = &circle;
-  def.density = 1.0f;
-  def.friction = 1.0f;
-  def.filter.categoryBits = 4;
-  def.filter.maskBits = 2;
-  def.filter.groupIndex = group;
-  body->CreateFixture(&def);
-  BodyInfo* info = BodyInfo::create(1, static_cast<int>(getDynamicBodyBodyList().size()) + 1, body);
+b2Body* Box2dP0104::createBowlStaticEdge(const engine::Vec2& point, short group) {
+  if (!shapesLoaded || prefix.empty() || !world || world->IsLocked()) return nullptr;
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  def.position.Set(point.x / kPtm, point.y / kPtm);
+  def.allowSleep = true;
+  def.awake = true;
+  def.enabled = true;
+  def.gravityScale = 1;
+  b2Body* body = world->CreateBody(&def);
+  if (!body) return nullptr;
+  PhysicsLoader::getInstance()->addFixturesToBody(body, prefix, 1, 0xFFFF, 0);
+  if (b2Fixture* first = body->GetFixtureList()) {
+    first->SetFriction(1.0f);
+    first->SetDensity(0);
+  }
+  BodyInfo* info = BodyInfo::create(0, static_cast<int>(staticBodies.size()) + 1, body);
   info->retain();
-  getDynamicBodyBodyList().push_back(info);
+  staticBodies.push_back(info);
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    b2Filter filter;
+    filter.categoryBits = 2;
+    filter.maskBits = 4;
+    filter.groupIndex = group;
+    f->SetFilterData(filter);
+  }
   return body;
 }
 
-void Box2dP0104::step(float dt) {
-  if (getPause() || !getB2dWorld()) return;
-  getB2dWorld()->Step(dt, 8, 3);
-  for (b2Body* body = getB2dWorld()->GetBodyList(); body; body = body->GetNext()) {
+void Box2dP0104::update(float dt) {
+  if (getPause() || !world) return;
+  world->Step(dt, 8, 3);
+  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
     if (body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
     auto* sprite = dynamic_cast<ZKSprite*>(BodyUserData::nodeOf(body));
     if (!sprite || !sprite->getParent()) continue;
     const b2Vec2 p = body->GetPosition();
-    sprite->setPosition(sprite->getParent()->convertToNodeSpace(getLayout()->convertToWorldSpace(engine::Vec2(p.x * kPtm, p.y * kPtm))));
-    if (body->GetLinearVelocity().y <= 0) body->SetLinearDamping(popped && popped(sprite) ? lineDampBomb : lineDamp);
+    sprite->setPosition(sprite->getParent()->convertToNodeSpace(engine::Vec2(p.x * kPtm, p.y * kPtm)));
+    if (body->GetLinearVelocity().y <= 0) {
+      auto* record = dynamic_cast<cornElementConfig*>(sprite->getUserObject());
+      body->SetLinearDamping(record && record->popped ? lineDampBomb : lineDamp);
+    }
     body->SetAngularVelocity(upAngularVelocity);
-    sprite->setRotation(-body->GetAngle() * 57.29578f);
+    if (upAngularVelocity != 0) body->SetAwake(true);
+    sprite->setRotation(-body->GetAngle() * kDegreesPerRadian);
   }
 }

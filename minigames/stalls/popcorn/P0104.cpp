@@ -1,12 +1,18 @@
 #include "minigames/stalls/popcorn/P0104.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/events/Touch.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/MotionStreak.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
 #include "framework/nodes/ZKSprite.h"
@@ -15,12 +21,17 @@
 #include "framework/utils/ZKUtils.h"
 #include "game/Common.h"
 #include "game/PLoader.h"
+#include "game/toolkit/ParticleSystemQuadEx.h"
+#include "game/toolkit/PoppyUnits.h"
 #include "game/toolkit/YqNodeTouchStandard.h"
 #include "game/toolkit/physics/BodyInfo.h"
-#include "game/toolkit/physics/BodyUserData.h"
+#include "game/toolkit/physics/Box2dHelper.h"
+#include "game/toolkit/physics/PhysicsLoader.h"
 #include "minigames/stalls/popcorn/Box2dP0104.h"
+#include "minigames/stalls/popcorn/HDrawLine.h"
 #include "minigames/stalls/popcorn/P0103.h"
 #include "minigames/stalls/popcorn/PopcornScenes.h"
+#include "minigames/stalls/popcorn/cornElementConfig.h"
 
 using engine::Vec2;
 
@@ -28,7 +39,9 @@ namespace {
 
 const char* const kLayoutFile = "game/json/p010_popcorn_03.json";
 const char* const kConfigFile = "game/p010_popcorn/p0010Gm.plist";
-constexpr float kPtm = Box2dBase::kPtmRatio;
+const char* const kShapeFile = "game/box2d/p010popCorn4.plist";
+const char* const kDir = "game/p010_popcorn/";
+constexpr float kRadiansPerDegree = 0.017453292f;
 
 void logLine(const std::string& message) {
   engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", "P0104", message.c_str());
@@ -36,17 +49,21 @@ void logLine(const std::string& message) {
 
 PLoader s_loader(kGameNumberP0104, P0104::createSceneNode, P0104::asyncLoadSceneResource);
 
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> out;
+  std::stringstream items(text);
+  for (std::string item; std::getline(items, item, separator);) out.push_back(item);
+  return out;
+}
+
 std::vector<float> numbers(const std::string& part) {
   std::vector<float> out;
-  std::stringstream items(part);
-  for (std::string item; std::getline(items, item, ',');)
+  for (const std::string& item : split(part, ','))
     if (!item.empty()) out.push_back(static_cast<float>(std::strtod(item.c_str(), nullptr)));
   return out;
 }
 
-void setText(ZKLayerJson* layout, const char* name, const std::string& text) {
-  if (auto* label = dynamic_cast<engine::Label*>(layout->getSubNode(name))) label->setString(text);
-}
+engine::FiniteTimeAction* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 
 }  // namespace
 
@@ -54,51 +71,41 @@ engine::Node* P0104::createSceneNode(void* data) { return createInitialised<P010
 
 void P0104::asyncLoadSceneResource() { ZKLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, nullptr); }
 
+P0104::P0104() {
+  for (int k = 0; k < 10; ++k) awardCounts.push_back(5 * k + PoppyUnits::RandomInt::getRandomNum(5));
+}
+
 P0104::~P0104() {
   for (ZKSprite* k : kernels) k->release();
-  for (ZKSprite* k : swipe) k->release();
+  for (ZKSprite* k : swipeList) k->release();
   if (world) world->release();
 }
 
-void P0104::stringConvertArray(const std::string& text, Path& path, float& delay) {
-  path = Path{};
-  std::vector<std::string> parts;
-  std::stringstream items(text);
-  for (std::string item; std::getline(items, item, ':');) parts.push_back(item);
-  if (parts.size() > 0) path.points = numbers(parts[0]);
-  if (parts.size() > 1) path.speeds = numbers(parts[1]);
-  if (parts.size() > 2) path.angles = numbers(parts[2]);
-  if (parts.size() > 3 && !numbers(parts[3]).empty()) path.interval = numbers(parts[3]).back();
-  for (size_t i = 4; i < parts.size(); ++i)
-    if (!numbers(parts[i]).empty()) delay = numbers(parts[i]).back();
-  // Speeds and angles short of the points would be read past their end.
-  const size_t n = std::min({path.points.size(), path.speeds.size(), path.angles.size()});
-  if (n < path.points.size()) logLine("a path gives fewer speeds or angles than launch points");
-  path.points.resize(n);
+cornElementConfig* P0104::recordOf(engine::Node* kernel) {
+  return kernel ? dynamic_cast<cornElementConfig*>(kernel->getUserObject()) : nullptr;
 }
+
+Vec2 P0104::inLayout(const engine::Node* node) const {
+  const Vec2 world = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+  return sceneJson->convertToNodeSpace(world);
+}
+
+// --- Building ------------------------------------------------------------------------------------
 
 bool P0104::init() {
   if (!PBase::init()) return false;
   initSceneJson(kLayoutFile);
-  if (!sceneJson || !readFromConfig()) return false;
+  if (!sceneJson) return false;
   for (const char* name : {"bgc01", "bowlPos", "combo", "num1", "num2", "miss"}) {
     if (!sceneJson->getSubNode(name)) {
       logLine(std::string(kLayoutFile) + " lacks " + name);
       return false;
     }
   }
-  world = new Box2dP0104();
-  world->initWordByJson(sceneJson, false, "");
-  world->getB2dWorld()->SetGravity(b2Vec2(0, gravity));
-  world->setContactListner();
-  world->setlineDamp(config.at("DownLinearDamping").asFloat());
-  world->setlineDampBomb(config.at("DownLinearDampingBomb").asFloat());
-  world->setUpAngularVelocity(config.at("UpAngularVelocity").asFloat());
-  world->popped = [this](ZKSprite* s) { return stateOf(s).popped; };
-  world->createBowlStaticEdge(sceneJson->getSubNode("bowlPos")->getPosition(), 1, 900);
-  setText(sceneJson, "text_timer4", "40");
-  setText(sceneJson, "text_timer1", "0");
-  for (const char* name : {"combo", "num1", "num2", "miss"}) sceneJson->getSubNode(name)->setOpacity(0);
+  if (!readFromConfig() || !initBox2d() || !initBowlBox2d()) return false;
+  initDrawLine();
+  initGameElement();
+  initCommbo();
   return true;
 }
 
@@ -113,324 +120,620 @@ bool P0104::readFromConfig() {
     }
   }
   gravity = config.at("Gravity").asFloat();
-  upDamping = config.at("UpLinearDamping").asFloat();
+  upLinearDamping = config.at("UpLinearDamping").asFloat();
+  downLinearDamping = config.at("DownLinearDamping").asFloat();
+  downLinearDampingBomb = config.at("DownLinearDampingBomb").asFloat();
   pathCount = config.at("PathNum").asInt();
+  upAngularVelocity = config.at("UpAngularVelocity").asFloat();
   pathIndex = 1;
-  auto it = config.find("path1");
-  stringConvertArray(it == config.end() ? "" : it->second.asString(), path, delay);
+  stringConvertArray(config, "path1", points, speeds, angles, interval, delay);
   return true;
+}
+
+void P0104::stringConvertArray(const engine::ValueMap& map, const std::string& key, std::vector<float>& points,
+                               std::vector<float>& speeds, std::vector<float>& angles, float& interval,
+                               float& delay) {
+  points.clear();
+  speeds.clear();
+  angles.clear();
+  interval = 0;
+  auto it = map.find(key);
+  if (it == map.end()) {
+    logLine(std::string(kConfigFile) + " lacks " + key);
+    return;
+  }
+  const std::vector<std::string> parts = split(it->second.asString(), ':');
+  if (parts.size() > 0) points = numbers(parts[0]);
+  if (parts.size() > 1) speeds = numbers(parts[1]);
+  if (parts.size() > 2) angles = numbers(parts[2]);
+  if (parts.size() > 3 && !numbers(parts[3]).empty()) interval = numbers(parts[3]).back();
+  for (size_t i = 4; i < parts.size(); ++i)
+    if (!numbers(parts[i]).empty()) delay = numbers(parts[i]).back();
+  // A launch reads its speed and angle by the point's index: short lists would be read past.
+  const size_t n = std::min({points.size(), speeds.size(), angles.size()});
+  if (n < points.size()) {
+    logLine(key + " gives fewer speeds or angles than launch points");
+    points.resize(n);
+  }
 }
 
 void P0104::readNextConfig() {
   ++pathIndex;
-  if (pathIndex > pathCount) return;
-  auto it = config.find("path" + std::to_string(pathIndex));
-  if (it == config.end()) logLine(std::string(kConfigFile) + " lacks path" + std::to_string(pathIndex));
-  stringConvertArray(it == config.end() ? "" : it->second.asString(), path, delay);
+  if (pathIndex <= pathCount)
+    stringConvertArray(config, "path" + std::to_string(pathIndex), points, speeds, angles, interval, delay);
+}
+
+bool P0104::initBox2d() {
+  world = new Box2dP0104();
+  // Definitions of several files accumulate: only this scene's shapes may answer.
+  PhysicsLoader::getInstance()->reset();
+  world->initWordByJson(sceneJson, true, kShapeFile);
+  if (!PhysicsLoader::getInstance()->getBodyDef("niblet") || !PhysicsLoader::getInstance()->getBodyDef("bgc01")) {
+    logLine(std::string(kShapeFile) + " lacks the shapes niblet and bgc01");
+    return false;
+  }
+  world->getB2dWorld()->SetGravity(b2Vec2(0, gravity));
+  world->setContactListner();
+  world->setlineDamp(downLinearDamping);
+  world->setlineDampBomb(downLinearDampingBomb);
+  world->setUpAngularVelocity(upAngularVelocity);
+  return true;
+}
+
+bool P0104::initBowlBox2d() {
+  world->setPreFixString("bgc01");
+  return world->createBowlStaticEdge(inLayout(sceneJson->getSubNode("bowlPos")) + visibleOrigin, 1) != nullptr;
+}
+
+void P0104::initDrawLine() {
+  if (line) return;
+  engine::Sprite* stamp = engine::Sprite::create(std::string(kDir) + "line.png");
+  if (!stamp) return;
+  stamp->setOpacity(120);
+  line = HDrawLine::create(sceneJson, stamp);
+  if (!line) return;
+  line->setPosition(Vec2(0, 0));
+  sceneJson->addChild(line, 999);
+}
+
+void P0104::initGameElement() {
+  cornNum = dynamic_cast<engine::Label*>(sceneJson->getSubNode("cornNum"));
+  timerSeconds = dynamic_cast<engine::Label*>(sceneJson->getSubNode("text_timer4"));
+  timerTenths = dynamic_cast<engine::Label*>(sceneJson->getSubNode("text_timer1"));
+  if (timerSeconds) timerSeconds->setString("40");
+  if (timerTenths) timerTenths->setString("0");
+}
+
+void P0104::initCommbo() {
+  combo = sceneJson->getSubSprite<ZKSprite>("combo");
+  tensDigit = sceneJson->getSubSprite<ZKSprite>("num1");
+  onesDigit = sceneJson->getSubSprite<ZKSprite>("num2");
+  for (const char* name : {"combo", "num1", "num2", "miss"}) sceneJson->getSubNode(name)->setOpacity(0);
+  tensSaved = tensDigit ? tensDigit->getPosition() : Vec2();
+  onesSaved = onesDigit ? onesDigit->getPosition() : Vec2();
+  if (tensDigit) tensDigit->setPosition(tensSaved - Vec2(0, 40));
+  if (onesDigit) onesDigit->setPosition(onesSaved - Vec2(0, 40));
 }
 
 void P0104::onEnterTransitionDidFinish() {
   PBase::onEnterTransitionDidFinish();
   if (!world) return;
   scheduleUpdate();
-  YqNodeTouchStandard::setTouchEvent(
-      sceneJson,
-      [this](engine::Node*, ZKTouchEvent* e) {
-        if (inputLocked) return false;
-        touchInCornElement(sceneJson->getParent()->convertToWorldSpace(e->location));
-        swipeOver = false;
-        Common::sound.play("P010:sfx_16");
-        return true;
-      },
-      [this](engine::Node*, ZKTouchEvent* e) {
-        if (inputLocked) return false;
-        touchInCornElement(sceneJson->getParent()->convertToWorldSpace(e->location));
-        return false;
-      },
-      [this](engine::Node*, ZKTouchEvent*) { onSwipeEnded(); });
-  launchCornElement();
+  initTouch();
+  initMotionStreak();
+  launchCornElement(0);
   Common::sound.play("P010:poppy_intro02");
 }
 
-P0104::Kernel& P0104::stateOf(ZKSprite* kernel) {
-  static Kernel none;
-  for (size_t i = 0; i < kernels.size(); ++i)
-    if (kernels[i] == kernel) return kernelState[i];
-  none = Kernel{};
-  return none;
+void P0104::onExit() { PBase::onExit(); }
+
+void P0104::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) {
+  engine::Node::draw(renderer, transform, flags);
 }
 
-// --- Waves -------------------------------------------------------------------------------------
+void P0104::initTouch() {
+  YqNodeTouchStandard::setTouchEvent(
+      sceneJson, [this](engine::Node* n, ZKTouchEvent* e) { return onSceneTouchAbe(n, e); },
+      [this](engine::Node* n, ZKTouchEvent* e) { return onSceneWillMoveTo(n, e); },
+      [this](engine::Node* n, ZKTouchEvent* e) { onSceneTouchEnded(n, e); });
+}
 
-void P0104::launchCornElement() {
+void P0104::initMotionStreak() {
+  if (streak) return;
+  streak = engine::MotionStreak::create(0.1f, 0.1f, 20, engine::Color3B(240, 240, 240), std::string(kDir) + "streak.png");
+  if (!streak) return;
+  streak->setBlendFunc(engine::BlendFunc::ALPHA_PREMULTIPLIED);
+  sceneJson->addChild(streak, 1002);
+}
+
+// --- Waves ---------------------------------------------------------------------------------------
+
+void P0104::launchCornElement(float) {
   if (pathIndex > pathCount) return;
   waveArmed = true;
-  const size_t n = path.points.size();
-  std::vector<engine::FiniteTimeAction*> steps;
-  for (size_t i = 0; i < n; ++i) {
-    steps.push_back(engine::CallFunc::create([this, i] { launchOne(i); }));
-    if (i + 1 < n) steps.push_back(engine::DelayTime::create(path.interval));
-  }
-  steps.push_back(engine::DelayTime::create(delay));
-  steps.push_back(engine::CallFunc::create([this] {
-    readNextConfig();
-    wavePending = false;
-  }));
-  runAction(engine::Sequence::create(steps));
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i)
+    runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(i) * interval),
+                                       call([this, i] { launchOne(i); })));
+  // A path without launch points still waits its delay before the next one.
+  const float last = n > 0 ? static_cast<float>(n - 1) * interval : 0.0f;
+  runAction(engine::Sequence::create(engine::DelayTime::create(last + delay), call([this] {
+                                       readNextConfig();
+                                       wavePending = false;
+                                     })));
 }
 
 void P0104::launchOne(size_t i) {
-  if (i >= path.points.size()) return;
-  engine::Node* from = sceneJson->getSubNode("pos_" + std::to_string(static_cast<int>(path.points[i])));
+  // The path may have been read anew in between (its lists are the current wave's).
+  if (i >= points.size()) return;
+  const std::string name = "pos_" + std::to_string(static_cast<int>(points[i]));
+  engine::Node* from = sceneJson->getSubNode(name);
   if (!from) {
-    logLine(std::string(kLayoutFile) + " lacks pos_" + std::to_string(static_cast<int>(path.points[i])));
+    logLine(std::string(kLayoutFile) + " lacks " + name);
     return;
   }
+  const Vec2 p = inLayout(from);
   deleteCornElementPos();
-  ZKSprite* kernel = ZKSprite::create("game/p010_popcorn/03/niblet.png");
-  kernel->setPosition(sceneJson->convertToNodeSpace(from->getParent()->convertToWorldSpace(from->getPosition())));
-  sceneJson->addChild(kernel, 1000);
-  kernel->retain();
-  kernels.push_back(kernel);
-  kernelState.push_back(Kernel{});
-  b2Body* body = world->createKernelBody(kernel, -3);
-  const float a = path.angles[i] * 0.017453292f;
-  const float s = path.speeds[i];
-  body->SetLinearDamping(upDamping);
+  ZKSprite* kernel = initCornElementBox2d(p);
+  if (!kernel) return;
+  auto* body = static_cast<b2Body*>(kernel->getUserData());
+  if (!body) return;
+  const float a = angles[i] * kRadiansPerDegree;
+  const float s = speeds[i];
+  body->SetLinearDamping(upLinearDamping);
   body->SetTransform(body->GetPosition(), a);
   body->SetLinearVelocity(b2Vec2(s * std::sin(a), s * std::cos(a)));
 }
 
+ZKSprite* P0104::initCornElementBox2d(const Vec2& point) {
+  ZKSprite* kernel = ZKSprite::create(std::string(kDir) + "03/niblet.png");
+  if (!kernel) return nullptr;
+  kernel->setPosition(point);
+  sceneJson->addChild(kernel, 1000);
+  world->setPreFixString("niblet");
+  if (!world->createBodyByShapeListId(-1, b2_dynamicBody, kernel, -3)) {
+    kernel->removeFromParent();
+    return nullptr;
+  }
+  kernel->retain();
+  kernels.push_back(kernel);
+  kernel->setUserObject(cornElementConfig::create());
+  return kernel;
+}
+
+void P0104::deleteBodyInfo(b2Body* body) {
+  auto& list = world->getDynamicBodyBodyList();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if ((*it)->body != body) continue;
+    (*it)->release();
+    list.erase(it);
+    return;
+  }
+}
+
 void P0104::deleteCornElementPos() {
   for (size_t i = 0; i < kernels.size();) {
-    ZKSprite* k = kernels[i];
-    if (k->getPosition().y > -50) {
+    ZKSprite* kernel = kernels[i];
+    if (kernel->getPosition().y > -50) {
       ++i;
       continue;
     }
-    b2Body* body = nullptr;
-    auto& list = world->getDynamicBodyBodyList();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      if (BodyUserData::nodeOf((*it)->body) == k) {
-        body = (*it)->body;
-        (*it)->release();
-        list.erase(it);
-        break;
-      }
+    if (auto* body = static_cast<b2Body*>(kernel->getUserData())) {
+      deleteBodyInfo(body);
+      Box2dHelper::destroyBody(body);
     }
-    if (body) world->getB2dWorld()->DestroyBody(body);
-    for (auto it = swipe.begin(); it != swipe.end(); ++it)
-      if (*it == k) {
+    kernel->setUserData(nullptr);
+    if (cornElementConfig* record = recordOf(kernel)) record->removed = true;
+    // A swipe never holds a kernel this low (it is dropped below -30), but the list must not
+    // keep one that left the scene.
+    for (auto it = swipeList.begin(); it != swipeList.end(); ++it)
+      if (*it == kernel) {
         (*it)->release();
-        swipe.erase(it);
+        swipeList.erase(it);
         break;
       }
-    k->removeFromParentAndCleanup(true);
-    k->release();
+    kernel->removeFromParentAndCleanup(true);
+    kernel->release();
     kernels.erase(kernels.begin() + static_cast<long>(i));
-    kernelState.erase(kernelState.begin() + static_cast<long>(i));
   }
 }
 
 void P0104::updateDownLaunch() {
   if (wavePending) return;
   bool allPopped = true, allBelow = true;
-  for (size_t i = 0; i < kernels.size(); ++i) {
-    allPopped = allPopped && kernelState[i].popped;
-    allBelow = allBelow && kernels[i]->getPosition().y < -10;
+  for (ZKSprite* kernel : kernels) {
+    cornElementConfig* record = recordOf(kernel);
+    allPopped = allPopped && record && record->popped;
+    allBelow = allBelow && inLayout(kernel).y < -10;
   }
-  // An empty wave counts as all popped, as it always has.
+  // With no kernel in play this is true and launches nothing, as it always has.
   if (allPopped) {
     wavePending = true;
-    if (!kernels.empty()) launchCornElement();
+    if (!kernels.empty()) launchCornElement(0);
   } else if (allBelow) {
     wavePending = true;
-    launchCornElement();
+    launchCornElement(0);
   }
 }
 
-// --- Swipe -------------------------------------------------------------------------------------
+// --- Swiping -------------------------------------------------------------------------------------
 
-void P0104::touchInCornElement(const Vec2& at) {
+void P0104::moveStreakTo(const Vec2& location) {
+  if (!streak) return;
+  streak->setPosition(Common::isWideScreenDevice() ? location - visibleOrigin : location);
+}
+
+Vec2 P0104::fingerOf(const ZKTouchEvent* event) const {
+  // In the move hook the event's location is where the layout would go, not the finger.
+  if (event->touch && sceneJson->getParent()) return sceneJson->getParent()->convertToNodeSpace(event->touch->getLocation());
+  return event->location;
+}
+
+bool P0104::onSceneTouchAbe(engine::Node*, ZKTouchEvent* event) {
+  if (inputLocked) return false;
+  const Vec2 at = fingerOf(event);
+  touchInCornElement(at);
+  swipeOver = false;
+  Common::sound.play("P010:sfx_16");
+  if (streak) streak->reset();
+  moveStreakTo(at);
+  return true;
+}
+
+bool P0104::onSceneWillMoveTo(engine::Node*, ZKTouchEvent* event) {
+  if (inputLocked) return false;
+  const Vec2 at = fingerOf(event);
+  Common::sound.play("P010:sfx_16");
+  touchInCornElement(at);
+  moveStreakTo(at);
+  return false;
+}
+
+void P0104::touchInCornElement(const Vec2& point) {
+  const Vec2 world = sceneJson->getParent() ? sceneJson->getParent()->convertToWorldSpace(point) : point;
+  // Indexed: a hit may end the guided swipe, which changes nothing in the list.
   for (size_t i = 0; i < kernels.size(); ++i) {
-    if (kernelState[i].hit || kernelState[i].popped) continue;
-    const Vec2 local = kernels[i]->convertToNodeSpace(at);
-    if (!crash.isPixelAlphaZero(kernels[i], static_cast<int>(local.x), static_cast<int>(local.y))) continue;
-    Common::sound.stop("P010:poppy_intro02");
-    kernelState[i].hit = true;
-    kernels[i]->retain();
-    swipe.push_back(kernels[i]);
-    ++markers;
-    Common::sound.play("P010:sfx_09_" + std::to_string(markers <= 7 ? markers : markers - 7));
-    if (markers > 4 && waveArmed) {
-      waveArmed = false;
-      ++handOver.fiveChainWaves;
-    }
-    if (markers == static_cast<int>(kernels.size()) && state == 1) {
-      state = 2;
-      paused = false;
-      world->setPause(false);
-    }
+    ZKSprite* kernel = kernels[i];
+    cornElementConfig* record = recordOf(kernel);
+    if (!record || record->hit) continue;
+    const Vec2 local = kernel->convertToNodeSpace(world);
+    if (!crash.isPixelAlphaZero(kernel, static_cast<int>(local.x), static_cast<int>(local.y))) continue;
+    if (Common::sound.isPlaying("P010:poppy_intro02")) Common::sound.stop("P010:poppy_intro02");
+    initDecoCornByPos(kernel);
+    record->hit = true;
+    kernel->retain();
+    swipeList.push_back(kernel);
+    initDrawLine();
   }
 }
 
-void P0104::onSwipeEnded() {
+void P0104::initDecoCornByPos(ZKSprite* kernel) {
+  ZKSprite* marker = ZKSprite::create(std::string(kDir) + "ui2.png");
+  if (marker) {
+    marker->setScale(0.4f);
+    const engine::Size size = kernel->getContentSize();
+    marker->setPosition(Vec2(size.width * kernel->getScaleX() / 2, size.height * kernel->getScaleY() / 2));
+    kernel->addChild(marker);
+    markers.push_back(marker);
+  }
+  const int n = static_cast<int>(markers.size());
+  Common::sound.play("P010:sfx_09_" + std::to_string(n <= 7 ? n : n - 7));
+  if (n > 4 && waveArmed) {
+    waveArmed = false;
+    ++fiveChainWaves;
+  }
+  if (n == static_cast<int>(kernels.size()) && state == 1) {
+    state = 2;
+    paused = false;
+    handEnd();
+  }
+}
+
+void P0104::removeDecoCorn() {
+  for (ZKSprite* marker : markers) marker->removeFromParent();
+  markers.clear();
+}
+
+void P0104::onSceneTouchEnded(engine::Node*, ZKTouchEvent*) {
   if (inputLocked) return;
-  markers = 0;
   if (state == 1) {
-    // The guided swipe missed a kernel: its hits are forgotten.
-    for (Kernel& k : kernelState) k.hit = false;
-    for (ZKSprite* k : swipe) k->release();
-    swipe.clear();
+    // The guided swipe missed a kernel: it starts over.
+    for (ZKSprite* marker : markers) marker->runAction(engine::FadeOut::create(0.2f));
+    removeDrawLine();
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), call([this] {
+                                         for (ZKSprite* kernel : kernels)
+                                           if (cornElementConfig* record = recordOf(kernel)) record->hit = false;
+                                         removeDecoCorn();
+                                       })));
     return;
   }
-  int number = 0;
-  for (size_t i = 0; i < kernels.size(); ++i) {
-    if (!kernelState[i].hit || kernelState[i].popped) continue;
-    kernelState[i].popped = true;
-    ZKSprite* k = kernels[i];
-    k->loadSpriteTexture("game/p010_popcorn/03/popcorn0" + std::to_string(ZKUtils::randomInt(3) + 1) + ".png", false,
-                         true);
-    Common::sound.play("P010:sfx_10");
-    for (b2Body* body = world->getB2dWorld()->GetBodyList(); body; body = body->GetNext()) {
-      if (BodyUserData::nodeOf(body) != k) continue;
-      const float r = static_cast<float>(ZKUtils::randomInt(10)) * (ZKUtils::randomInt(2) == 1 ? 1.0f : -1.0f);
-      const float wait = static_cast<float>(number) * 0.02f;
-      k->runAction(engine::Sequence::create(
-          {engine::DelayTime::create(wait), engine::CallFunc::create([body, r] { body->SetLinearVelocity(b2Vec2(r, 20)); })}));
-    }
-    ++number;
-  }
-  const int n = static_cast<int>(swipe.size());
-  if (n >= 1) {
-    chain += n;
-    ++swipes;
-    if (chain > 2) commboShake();
-    sceneJson->getSubNode("bgc01")->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(0.05f, Vec2(5, 15)), engine::MoveBy::create(0.05f, Vec2(-5, -15))}));
-  }
+  if (streak) streak->reset();
+  changeTexture();
+  shakeScene();
+  countContinueNum();
   removeDrawLine();
+  removeDecoCorn();
   swipeOver = true;
 }
 
-void P0104::commboShake() {
-  Common::sound.play("Poppy:tone");
-  sceneJson->getSubNode("combo")->runAction(engine::FadeIn::create(0.1f));
-  auto* tens = sceneJson->getSubSprite<ZKSprite>("num1");
-  auto* ones = sceneJson->getSubSprite<ZKSprite>("num2");
-  const int t = chain / 10, o = chain % 10;
-  const std::string digit = "game/p010_popcorn/number/combohint";
-  if (t > 0) {
-    tens->loadSpriteTexture(digit + std::to_string(t) + ".png", false, true);
-    ones->loadSpriteTexture(digit + std::to_string(o) + ".png", false, true);
-    ones->runAction(engine::FadeIn::create(0.2f));
-  } else {
-    tens->loadSpriteTexture(digit + std::to_string(o) + ".png", false, true);
-    ones->setOpacity(0);
+void P0104::changeTexture() {
+  int number = 0;
+  for (ZKSprite* kernel : kernels) {
+    cornElementConfig* record = recordOf(kernel);
+    if (!record || !record->hit || record->popped) continue;
+    record->popped = true;
+    kernel->setScale(1);
+    auto* body = static_cast<b2Body*>(kernel->getUserData());
+    if (body) body->SetEnabled(false);
+    kernel->loadSpriteTexture(std::string(kDir) + "03/popcorn0" + std::to_string(ZKUtils::randomInt(3) + 1) + ".png",
+                              false, true);
+    Common::sound.play("P010:sfx_10");
+    if (ParticleSystemQuadEx* burst = ParticleSystemQuadEx::create("particles/popcorn.plist")) {
+      burst->setAutoRemoveOnFinish(true);
+      burst->setPosition(inLayout(kernel) + Vec2(0, 20));
+      sceneJson->addChild(burst, 100);
+    }
+    if (body) body->SetEnabled(true);
+    const int r = ZKUtils::randomInt(10);
+    const float vx = static_cast<float>(ZKUtils::randomInt(2) == 1 ? r : -r);
+    // The body is read again when the kick comes: the kernel may have left the world by then.
+    kernel->runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(number) * 0.02f),
+                                               call([kernel, vx] {
+                                                 if (auto* b = static_cast<b2Body*>(kernel->getUserData()))
+                                                   b->SetLinearVelocity(b2Vec2(vx, 20));
+                                               })));
+    ++number;
   }
-  tens->runAction(engine::FadeIn::create(0.2f));
+  if (number > 0 && number == static_cast<int>(points.size())) Common::sound.play("Poppy:tone");
 }
 
-void P0104::removeDrawLine() {
-  for (ZKSprite* k : swipe) {
-    Kernel& s = stateOf(k);
-    if (s.popped && s.hit) ++handOver.popped;
-    else if (s.hit) s.hit = false;
-    k->release();
+void P0104::shakeScene() {
+  if (swipeList.empty()) return;
+  engine::Node* bowl = sceneJson->getSubNode("bgc01");
+  auto* once = engine::Sequence::create(engine::EaseBackInOut::create(engine::MoveBy::create(0.05f, Vec2(5, 15))),
+                                        engine::EaseBackInOut::create(engine::MoveBy::create(0.05f, Vec2(-5, -15))),
+                                        engine::DelayTime::create(0.02f));
+  bowl->runAction(engine::Repeat::create(once, swipeList.size() >= 3 ? 2 : 1));
+}
+
+void P0104::countContinueNum() {
+  const int n = static_cast<int>(swipeList.size());
+  if (n < 1) return;
+  chain += n;
+  swipes += 1;
+  if (chain > 2) commboShake();
+  for (int count : awardCounts)
+    if (count == swipes) {
+      commboAwShake();
+      break;
+    }
+}
+
+void P0104::commboShake() {
+  if (!combo || !tensDigit || !onesDigit) return;
+  // A chain that grows again within 0.2 s would otherwise stack a second move on the first and
+  // leave the digits off their places.
+  tensDigit->stopAllActions();
+  onesDigit->stopAllActions();
+  tensDigit->setOpacity(0);
+  onesDigit->setOpacity(0);
+  tensDigit->setPosition(tensSaved - Vec2(0, 40));
+  onesDigit->setPosition(onesSaved - Vec2(0, 40));
+  const int t = chain / 10, o = chain % 10;
+  const std::string digit = std::string(kDir) + "number/combohint";
+  Vec2 tensTarget = tensSaved;
+  if (t > 0) {
+    onesDigit->setVisible(true);
+    tensDigit->setPosition(tensSaved);
+    tensDigit->loadSpriteTexture(digit + std::to_string(t) + ".png", false, true);
+    onesDigit->loadSpriteTexture(digit + std::to_string(o) + ".png", false, true);
+  } else {
+    onesDigit->setVisible(false);
+    tensDigit->setPosition(tensSaved + Vec2(25, -40));
+    tensDigit->loadSpriteTexture(digit + std::to_string(o) + ".png", false, true);
+    tensTarget = tensSaved + Vec2(25, 0);
   }
-  swipe.clear();
-  setText(sceneJson, "cornNum", std::to_string(handOver.popped));
+  Common::sound.play("Poppy:tone");
+  combo->runAction(engine::FadeIn::create(0.1f));
+  tensDigit->runAction(engine::Spawn::create(engine::EaseInOut::create(engine::MoveTo::create(0.2f, tensTarget), 2.0f),
+                                             engine::FadeIn::create(0.2f)));
+  onesDigit->runAction(engine::Spawn::create(engine::MoveTo::create(0.2f, onesSaved), engine::FadeIn::create(0.2f)));
+}
+
+void P0104::commboAwShake() {
+  if (swipeList.empty()) return;
+  ZKSprite* award = ZKSprite::create(std::string(kDir) + "commbo.png");
+  if (!award) return;
+  award->setPosition(inLayout(swipeList[swipeList.size() / 2]));
+  award->setScale(0);
+  award->setOpacity(0);
+  sceneJson->addChild(award, 2000);
+  award->runAction(engine::Sequence::create(
+      engine::Spawn::create(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.5f), engine::ScaleTo::create(0.5f, 0)),
+                            engine::FadeIn::create(0.05f)),
+      engine::FadeOut::create(0.2f), engine::DelayTime::create(0.2f), engine::RemoveSelf::create()));
+}
+
+void P0104::commobEnd() {
+  if (!combo || combo->getOpacity() != 255) return;
+  combo->setOpacity(254);
+  combo->runAction(engine::FadeOut::create(0.2f));
+  engine::Node* miss = sceneJson->getSubNode("miss");
+  miss->setScale(0);
+  miss->runAction(engine::Sequence::create(engine::FadeIn::create(0.2f), engine::DelayTime::create(0.5f),
+                                           engine::FadeOut::create(0.2f)));
+  miss->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 1), engine::DelayTime::create(0.5f),
+                                           engine::ScaleTo::create(0.2f, 0)));
+}
+
+// --- The line through the swipe ------------------------------------------------------------------
+
+void P0104::updateLine() {
+  if (!line) return;
+  line->renderTextureClear();
+  for (size_t i = 1; i < swipeList.size(); ++i) line->drawLine(inLayout(swipeList[i - 1]), inLayout(swipeList[i]));
 }
 
 void P0104::updateLinePos() {
   if (swipeOver) return;
-  for (ZKSprite* k : swipe)
-    if (k->getPosition().y < -30) {
+  for (ZKSprite* kernel : swipeList)
+    if (inLayout(kernel).y < -30) {
       removeDrawLine();
       return;
     }
 }
 
-// --- Per frame -------------------------------------------------------------------------------------
+void P0104::removeDrawLine() {
+  if (line) {
+    line->removeFromParent();
+    line = nullptr;
+  }
+  for (ZKSprite* kernel : swipeList) {
+    if (cornElementConfig* record = recordOf(kernel)) {
+      if (record->popped && record->hit) ++popped;
+      else if (record->hit) record->hit = false;
+    }
+    kernel->release();
+  }
+  swipeList.clear();
+  handOver.popped = popped;
+  setCornNum();
+}
+
+void P0104::setCornNum() {
+  if (!cornNum) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", popped);
+  cornNum->setString(text);
+}
+
+// --- Per frame -----------------------------------------------------------------------------------
 
 void P0104::update(float dt) {
+  if (state == 1) updateLine();
   if (paused) return;
-  world->step(dt);
+  world->update(dt);
+  updateLine();
   updateLinePos();
   if (state == 2) updateCountTime(dt);
-  updateMiss();
+  updateGameOver();
   updateInstruction();
   updateDownLaunch();
-  for (size_t i = 0; i < kernels.size(); ++i) {
-    const float y = kernels[i]->getPosition().y;
-    if (y > 650 && !kernelState[i].high) {
-      kernelState[i].high = true;
-      Common::sound.play("P010:sfx_11");
-    } else if (y < 200) {
-      kernelState[i].high = false;
-    }
-  }
+  updateCornHighBeyondCover();
 }
 
 void P0104::updateInstruction() {
-  if (state != 0 || kernels.size() < 2 || kernels.front()->getPosition().y <= 490) return;
+  if (state != 0 || kernels.size() < 2 || inLayout(kernels.front()).y <= 490) return;
+  handInstruction(inLayout(kernels.front()), inLayout(kernels.back()), true, 0);
   state = 1;
   inputLocked = false;
   paused = true;
-  world->setPause(true);
 }
 
-void P0104::updateMiss() {
-  for (size_t i = 0; i < kernels.size(); ++i) {
-    if (kernelState[i].popped || kernels[i]->getPosition().y > 0) continue;
-    if (chain > 0) {
-      chain = 0;
-      sceneJson->getSubNode("miss")->runAction(engine::Sequence::create(
-          {engine::FadeIn::create(0.2f), engine::DelayTime::create(0.5f), engine::FadeOut::create(0.2f)}));
-      sceneJson->getSubNode("combo")->runAction(engine::FadeOut::create(0.2f));
-    }
+void P0104::handInstruction(const Vec2& from, const Vec2& to, bool repeat, float delay) {
+  if (!hand) {
+    hand = ZKSprite::create("game/p000_general/hand03.png");
+    if (!hand) return;
+    hand->setOpacity(0);
+    hand->setAnchorPoint(Vec2(0, 1));
+    sceneJson->addChild(hand, 1000);
+  }
+  hand->stopAllActions();
+  ZKSprite* target = hand;
+  auto start = [target, from, to, repeat] {
+    auto* round = engine::Sequence::create(
+        {engine::Place::create(from), engine::FadeOut::create(0), engine::Show::create(), engine::FadeIn::create(0.2f),
+         engine::MoveTo::create(1.0f, to), engine::FadeOut::create(0.2f), engine::Hide::create(),
+         engine::DelayTime::create(3.0f)});
+    target->runAction(repeat ? static_cast<engine::Action*>(engine::RepeatForever::create(round)) : round);
+  };
+  if (delay != 0) hand->runAction(engine::Sequence::create(engine::DelayTime::create(delay), call(start)));
+  else start();
+}
+
+void P0104::handEnd() {
+  if (!hand) return;
+  hand->stopAllActions();
+  hand->runAction(engine::FadeOut::create(0.2f));
+}
+
+void P0104::updateGameOver() {
+  for (ZKSprite* kernel : kernels) {
+    cornElementConfig* record = recordOf(kernel);
+    if (!record || record->popped || inLayout(kernel).y > 0) continue;
+    chain = 0;
+    commobEnd();
     return;
+  }
+}
+
+void P0104::updateCornHighBeyondCover() {
+  for (ZKSprite* kernel : kernels) {
+    cornElementConfig* record = recordOf(kernel);
+    if (!record) continue;
+    const float y = inLayout(kernel).y;
+    if (y > 650) {
+      if (!record->high) Common::sound.play("P010:sfx_11");
+      record->high = 1;
+    } else if (y < 200) {
+      record->high = 0;
+    }
   }
 }
 
 void P0104::updateCountTime(float dt) {
-  if (finishing) return;
   elapsed += dt;
   const float r = kPlaySeconds - elapsed;
   if (r <= 0) {
     gameWillOver();
-    setText(sceneJson, "text_timer4", "00");
-    setText(sceneJson, "text_timer1", "0");
+    if (timerSeconds) timerSeconds->setString("00");
+    if (timerTenths) timerTenths->setString("0");
     return;
   }
   const int s = static_cast<int>(r);
-  setText(sceneJson, "text_timer4", (s < 10 ? "0" : "") + std::to_string(s));
-  setText(sceneJson, "text_timer1", std::to_string(9 - static_cast<int>((r - s) * 10)));
+  const int tenth = static_cast<int>((r - static_cast<float>(s)) * 10);
+  if (timerSeconds) timerSeconds->setString((s < 10 ? "0" : "") + std::to_string(s));
+  if (timerTenths) timerTenths->setString(std::to_string(9 - tenth));
   if (s <= 4 && !warned) {
     warned = true;
     std::vector<engine::FiniteTimeAction*> beeps;
     for (int i = 0; i < 6; ++i) {
       if (i) beeps.push_back(engine::DelayTime::create(1.0f));
-      beeps.push_back(engine::CallFunc::create([] { Common::sound.play("P010:sfx_12"); }));
+      beeps.push_back(call([] { Common::sound.play("P010:sfx_12"); }));
     }
     runAction(engine::Sequence::create(beeps));
   }
 }
 
+// --- The end -------------------------------------------------------------------------------------
+
 void P0104::gameWillOver() {
+  // The count-down may reach zero on several frames; the scene ends once.
   if (finishing) return;
   finishing = true;
   inputLocked = true;
-  runAction(engine::Sequence::create({engine::DelayTime::create(2.0f), engine::CallFunc::create([this] {
-                                        stopAllActions();
-                                        auto* next = new P0103();
-                                        next->sceneData = &handOver;
-                                        next->autorelease();
-                                        if (!next->init()) {
-                                          logLine("the picking scene could not be built");
-                                          popcornReplaceWithFade(nullptr, 0);
-                                          return;
-                                        }
-                                        popcornReplaceWithFade(next, 0.8f);
-                                      })}));
+  if (ParticleSystemQuadEx* stars = ParticleSystemQuadEx::create("particles/finish.plist")) {
+    stars->setAutoRemoveOnFinish(true);
+    stars->setPosition(sceneJson->convertToNodeSpace(Vec2(winSize.width / 2, winSize.height / 2)));
+    sceneJson->addChild(stars, 1003);
+  }
+  runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), call([this] {
+                                       stopAllActions();
+                                       gotoNextGame();
+                                     })));
+}
+
+void P0104::gotoNextGame() {
+  if (handOvers++ > 0) return;
+  handOver.popped = popped;
+  handOver.fiveChainWaves = fiveChainWaves;
+  auto* next = new P0103();
+  next->sceneData = &handOver;
+  next->autorelease();
+  if (!next->init()) {
+    logLine("the picking scene could not be built");
+    popcornReplaceWithFade(nullptr, 0);
+    return;
+  }
+  popcornReplaceWithFade(next, 0.8f);
 }

@@ -1,33 +1,55 @@
-// The popcorn stand's rules that need no scene: the wave plan's path text and the stars.
+// The swiping scene's rules that need no scene: the wave plan's path text.
 #include <gtest/gtest.h>
 
-#include "minigames/stalls/popcorn/P0103.h"
+#include "engine/base/Value.h"
 #include "minigames/stalls/popcorn/P0104.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-TEST(PopcornRules, ThirtyPoppedGiveOneStarThirtyOneTwo) {
-  struct Case {
-    int popped, stars;
-  } cases[] = {{0, 1}, {30, 1}, {31, 2}, {200, 2}};
-  for (const Case& c : cases) EXPECT_EQ(P0103::starsFor(c.popped), c.stars) << c.popped;
-}
+struct Parsed {
+  std::vector<float> points, speeds, angles;
+  float interval = -1;
+  float delay = 7;
+  void read(const engine::ValueMap& map, const std::string& key) {
+    P0104::stringConvertArray(map, key, points, speeds, angles, interval, delay);
+  }
+};
 
 TEST(PopcornRules, PathTextGivesPointsSpeedsAnglesIntervalAndDelay) {
-  P0104::Path path;
-  float delay = 7;
-  P0104::stringConvertArray("1,3:16,17:5,-5:0.1,0.2:0.5,1.5", path, delay);
-  EXPECT_EQ(path.points, (std::vector<float>{1, 3}));
-  EXPECT_EQ(path.speeds, (std::vector<float>{16, 17}));
-  EXPECT_EQ(path.angles, (std::vector<float>{5, -5}));
-  EXPECT_FLOAT_EQ(path.interval, 0.2f) << "the last number counts";
-  EXPECT_FLOAT_EQ(delay, 1.5f);
-  P0104::stringConvertArray("2:16:0:0.3", path, delay);
-  EXPECT_FLOAT_EQ(delay, 1.5f) << "a path without part 4 keeps the previous delay";
-  P0104::stringConvertArray("", path, delay);
-  EXPECT_TRUE(path.points.empty());
-  P0104::stringConvertArray("1,2,3:16:0", path, delay);
-  EXPECT_EQ(path.points.size(), 1u) << "points without speeds or angles are dropped, not read past";
+  engine::ValueMap map{{"path1", engine::Value("1,3:16,17:5,-5:0.1,0.2:0.5,1.5")},
+                       {"path2", engine::Value("2:16:0:0.3")},
+                       {"path3", engine::Value("")},
+                       {"path4", engine::Value("4:16:0:0.3:2:9")}};
+  Parsed p;
+  p.read(map, "path1");
+  EXPECT_EQ(p.points, (std::vector<float>{1, 3}));
+  EXPECT_EQ(p.speeds, (std::vector<float>{16, 17}));
+  EXPECT_EQ(p.angles, (std::vector<float>{5, -5}));
+  EXPECT_FLOAT_EQ(p.interval, 0.2f) << "the last number counts";
+  EXPECT_FLOAT_EQ(p.delay, 1.5f);
+  p.read(map, "path2");
+  EXPECT_EQ(p.points, (std::vector<float>{2}));
+  EXPECT_FLOAT_EQ(p.interval, 0.3f);
+  EXPECT_FLOAT_EQ(p.delay, 1.5f) << "a path without part 4 keeps the previous delay";
+  p.read(map, "path3");
+  EXPECT_TRUE(p.points.empty() && p.speeds.empty() && p.angles.empty());
+  EXPECT_FLOAT_EQ(p.interval, 0) << "reading a path sets the interval to 0 first";
+  p.read(map, "path4");
+  EXPECT_FLOAT_EQ(p.delay, 9) << "of part 4 and later the last number counts";
+}
+
+TEST(PopcornRules, PointsWithoutSpeedOrAngleAndMissingPathsAreDroppedWithALogLine) {
+  testing_support::LogCapture logs;
+  engine::ValueMap map{{"path1", engine::Value("1,2,3:16:0,0")}};
+  Parsed p;
+  p.read(map, "path1");
+  EXPECT_EQ(p.points, (std::vector<float>{1})) << "a launch would read past the speeds";
+  EXPECT_TRUE(logs.contains("fewer speeds or angles"));
+  p.read(map, "path2");
+  EXPECT_TRUE(p.points.empty());
+  EXPECT_FLOAT_EQ(p.delay, 7);
+  EXPECT_TRUE(logs.contains("lacks path2"));
 }
 
 }  // namespace
