@@ -35,7 +35,7 @@ TEST_F(MachineRoadTest, TheSwitchWaitsForTheDoorThenHeatsOneDegreeAFrameAndZooms
   stepFrames(60);
   tap(worldOf(power));
   stepFrames(2);
-  EXPECT_EQ(playedCount(kSwitchSound), 0) << "no callbacks before the door has shut";
+  EXPECT_EQ(timesPlayed(kSwitchSound), 0) << "no callbacks before the door has shut";
   EXPECT_TRUE(popcorn_play::stepUntil(stepper(), [&] { return scene->getBowlConfig()->placed; }, 120));
   EXPECT_EQ(scene->getPot()->getParent(), scene->getCover()->getParent());
   EXPECT_EQ(scene->getPot()->getLocalZOrder(), scene->getCover()->getLocalZOrder() - 1);
@@ -46,12 +46,12 @@ TEST_F(MachineRoadTest, TheSwitchWaitsForTheDoorThenHeatsOneDegreeAFrameAndZooms
   shot("05_machine_shut.png");
 
   tap(worldOf(power));
-  EXPECT_EQ(playedCount(kSwitchSound), 1);
+  EXPECT_EQ(timesPlayed(kSwitchSound), 1);
   EXPECT_FALSE(power->isEnabled());
   EXPECT_EQ(power->getNumberOfRunningActions(), 0u) << "the lamp stays on";
   EXPECT_FALSE(scene->isSwitchedOn());
   tap(worldOf(power));
-  EXPECT_EQ(playedCount(kSwitchSound), 1) << "a second press is refused";
+  EXPECT_EQ(timesPlayed(kSwitchSound), 1) << "a second press is refused";
 
   // 0.5 s later the needle turns, exactly one degree a frame.
   EXPECT_TRUE(popcorn_play::stepUntil(stepper(), [&] { return scene->isSwitchedOn(); }, 40));

@@ -9,27 +9,17 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/scene/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/nodes/ZKSprite.h"
-#include "game/result/P034.h"
 #include "minigames/stalls/popcorn/P0103.h"
 #include "minigames/stalls/popcorn/cornElementConfig1.h"
+#include "tests/minigames/stalls/popcorn/PopcornPlay.h"
 #include "tests/support/TouchHelpers.h"
-#include "uikit/TQModalDialogEx.h"
 
 namespace popcorn_test {
 
-inline engine::Vec2 pickingWorldOf(const engine::Node* node) {
-  return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-// The result dialog over the picking scene, once it is open.
-inline P034* pickingResultOver(P0103* scene) {
-  for (engine::Node* child : scene->getChildren())
-    if (auto* dialog = dynamic_cast<TQModalDialogEx*>(child)) return dynamic_cast<P034*>(dialog->getContentNode());
-  return nullptr;
-}
+using popcorn_play::resultOver;
+using popcorn_play::worldOf;
 
 // A piece resting in the machine, free to be taken; null when none.
 inline ZKSprite* pickingLoosePiece(P0103* scene) {
@@ -38,12 +28,12 @@ inline ZKSprite* pickingLoosePiece(P0103* scene) {
   for (const auto& piece : scene->getPieces()) {
     cornElementConfig1* record = P0103::recordOf(piece.get());
     if (piece->getParent() == bed && record && !record->onFinger && !record->fresh &&
-        area.containsPoint(pickingWorldOf(piece.get())))
+        area.containsPoint(worldOf(piece.get())))
       return piece.get();
   }
   for (const auto& piece : scene->getPieces()) {
     cornElementConfig1* record = P0103::recordOf(piece.get());
-    if (piece->getParent() == bed && record && !record->onFinger && area.containsPoint(pickingWorldOf(piece.get())))
+    if (piece->getParent() == bed && record && !record->onFinger && area.containsPoint(worldOf(piece.get())))
       return piece.get();
   }
   return nullptr;
@@ -56,8 +46,8 @@ inline engine::Vec2 pickingCarryToCup(P0103* scene, const std::function<void(int
   ZKSprite* piece = pickingLoosePiece(scene);
   if (!piece) return engine::Vec2(-1, -1);
   ZKSprite* cup = scene->sceneJson->getSubSprite<ZKSprite>("cup2");
-  const engine::Vec2 from = pickingWorldOf(piece);
-  const engine::Vec2 cupAt = pickingWorldOf(cup);
+  const engine::Vec2 from = worldOf(piece);
+  const engine::Vec2 cupAt = worldOf(cup);
   const float rim = cupAt.y + cup->getContentSize().height / 2;
   touches.press(0, from);
   step(2);
@@ -98,8 +88,8 @@ inline bool playPickingToResult(P0103* scene, const std::function<void(int)>& st
     step(45);
   }
   if (!scene->isFinished()) return false;
-  for (int frame = 0; frame < 60 * 10 && !pickingResultOver(scene); ++frame) step(1);
-  return pickingResultOver(scene) != nullptr;
+  for (int frame = 0; frame < 60 * 10 && !resultOver(scene); ++frame) step(1);
+  return resultOver(scene) != nullptr;
 }
 
 }  // namespace popcorn_test

@@ -42,7 +42,7 @@ TEST_F(PickingPlayTest, TheMachineCoolsInTwoSecondsShakingLessThenTheHandBringsT
   EXPECT_NEAR(start, 180, 1.5f);
   EXPECT_TRUE(scene->isEntered());
   EXPECT_TRUE(scene->isCooling());
-  EXPECT_EQ(played("sound/P010_sfx_08.mp3"), 1);
+  EXPECT_EQ(timesPlayed("sound/P010_sfx_08.mp3"), 1);
   float widest = 0;
   int frames = 0;
   while (scene->isCooling() && frames < 400) {
@@ -61,7 +61,7 @@ TEST_F(PickingPlayTest, TheMachineCoolsInTwoSecondsShakingLessThenTheHandBringsT
   ASSERT_TRUE(stepUntil([&] { return scene->isTouchReady(); }, 60));
   const Vec2 in = scene->sceneJson->getSubNode("handMoveInpos")->getPosition();
   EXPECT_NEAR(scene->getPickingHand()->getPositionX(), in.x, 0.5f);
-  EXPECT_EQ(played("sound/P010_sfx_05_01.mp3") + played("sound/P010_sfx_05_02.mp3"), 1) << "the door opens";
+  EXPECT_EQ(timesPlayed("sound/P010_sfx_05_01.mp3") + timesPlayed("sound/P010_sfx_05_02.mp3"), 1) << "the door opens";
   EXPECT_NE(scene->getWorld()->getStaticBodyByTag(7), nullptr) << "the cup";
   EXPECT_NE(scene->getWorld()->getStaticBodyByTag(100), nullptr) << "the cup's anchor box";
 }
@@ -191,7 +191,7 @@ TEST_F(PickingPlayTest, TheFifteenthPieceEndsTheGameOnceAndLaterTouchesAreRefuse
     stepFrames(45);
   }
   ASSERT_TRUE(scene->isFinished());
-  const size_t finishedAt = effects.size();
+  const size_t finishedAt = played.size();
   const int counted = scene->getInCup();
   EXPECT_GE(counted, P0103::kPiecesToFinish);
   ZKSprite* piece = pickingLoosePiece(scene);
@@ -206,7 +206,7 @@ TEST_F(PickingPlayTest, TheFifteenthPieceEndsTheGameOnceAndLaterTouchesAreRefuse
   stepSeconds(0.6f);
   scene->gameWillOver();
   scene->endGame();
-  ASSERT_TRUE(stepUntil([&] { return pickingResultOver(scene) != nullptr; }, 600));
+  ASSERT_TRUE(stepUntil([&] { return resultOver(scene) != nullptr; }, 600));
   scene->endGame();
   stepSeconds(2.5f);
   int dialogs = 0;
@@ -214,8 +214,8 @@ TEST_F(PickingPlayTest, TheFifteenthPieceEndsTheGameOnceAndLaterTouchesAreRefuse
   EXPECT_EQ(dialogs, 1);
   EXPECT_FALSE(logs.contains("second result")) << "finishGame ran once";
   EXPECT_EQ(scene->getInCup(), counted) << "nothing is counted after the end";
-  EXPECT_EQ(pickingResultOver(scene)->getStars(), 2);
-  EXPECT_EQ(played("sound/Common_move_big.mp3", finishedAt), 1) << "the hand went out once";
+  EXPECT_EQ(resultOver(scene)->getStars(), 2);
+  EXPECT_EQ(timesPlayed("sound/Common_move_big.mp3", finishedAt), 1) << "the hand went out once";
   for (const auto& p : scene->getPieces())
     if (P0103::recordOf(p.get())->inCup) {
       EXPECT_FALSE(P0103::bodyOf(p.get())->IsEnabled()) << "frozen in the cup";
@@ -242,7 +242,7 @@ TEST_F(PickingPlayTest, WithoutSceneDataTheStandGivesOneStar) {
   EXPECT_EQ(scene->getFiveChainWaves(), 0);
   setDrawing(false);
   ASSERT_TRUE(playPickingToResult(scene, stepper()));
-  EXPECT_EQ(pickingResultOver(scene)->getStars(), 1);
+  EXPECT_EQ(resultOver(scene)->getStars(), 1);
 }
 
 TEST_F(PickingPlayTest, ALayoutWithoutTheCupGivesNoSceneAndALogLine) {

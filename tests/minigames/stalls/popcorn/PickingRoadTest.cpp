@@ -22,7 +22,7 @@ TEST_P(PickingRoadTest, FifteenPiecesInTheCupEndTheStandWithStarsByPoppedKernels
   setDrawing(false);
   ASSERT_TRUE(playPickingToResult(scene, stepper())) << "in cup " << scene->getInCup();
   shot("picking_03_result.png");
-  P034* result = pickingResultOver(scene);
+  P034* result = resultOver(scene);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->getStars(), poppedKernels > 30 ? 2 : 1);
   EXPECT_GE(scene->getInCup(), P0103::kPiecesToFinish);

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/nodes/ZKButton.h"
 #include "framework/nodes/ZKLayer.h"
@@ -19,31 +17,10 @@
 #include "minigames/stalls/popcorn/P010.h"
 #include "minigames/stalls/popcorn/P0102.h"
 #include "minigames/stalls/popcorn/P0104.h"
+#include "tests/minigames/stalls/popcorn/PopcornPlay.h"
 #include "tests/support/TouchHelpers.h"
 
 namespace popcorn_play {
-
-using Stepper = std::function<void(int)>;
-
-inline engine::Vec2 worldOf(const engine::Node* node) {
-  return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-// The scene of type T once it runs on its own (its fade over); null before.
-template <class T>
-T* runningScene() {
-  engine::Director* director = engine::Director::getInstance();
-  engine::Scene* scene = director->getRunningScene();
-  if (!scene || director->isTransitionRunning()) return nullptr;
-  for (engine::Node* child : scene->getChildren())
-    if (auto* found = dynamic_cast<T*>(child)) return found;
-  return nullptr;
-}
-
-inline bool stepUntil(const Stepper& step, const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames && !done(); ++i) step(1);
-  return done();
-}
 
 inline bool kernelTouched(const engine::Node* kernel) {
   auto* config = dynamic_cast<CornElemCg*>(kernel->getUserObject());

@@ -64,18 +64,18 @@ TEST_F(PotFillingRoadTest, OneMoveBetweenTwoKernelsKnocksOffBothAndTheLastOneRin
   shot("01_cob.png");
 
   // The point half-way between the first two kernels lies on both pictures.
-  played.clear();
+  clearPlayed();
   press(0, worldOf(kernels[0]).lerp(worldOf(kernels[1]), 0.5f));
   EXPECT_TRUE(popcorn_play::kernelTouched(kernels[0]));
   EXPECT_TRUE(popcorn_play::kernelTouched(kernels[1]));
   EXPECT_FALSE(popcorn_play::kernelTouched(kernels[2]));
   EXPECT_EQ(kernels[0]->getLocalZOrder(), 1000) << "a falling kernel goes over the others";
   // Both asked for their knock; the key's own group lets one through per 0.1 s.
-  EXPECT_EQ(playedCount(kKernelSound), 1);
+  EXPECT_EQ(timesPlayed(kKernelSound), 1);
   stepFrames(15);
   move(0, worldOf(kernels[2]).lerp(worldOf(kernels[3]), 0.5f));
   EXPECT_TRUE(popcorn_play::kernelTouched(kernels[2]) && popcorn_play::kernelTouched(kernels[3]));
-  EXPECT_EQ(playedCount(kKernelSound), 2) << "a later move is heard again";
+  EXPECT_EQ(timesPlayed(kKernelSound), 2) << "a later move is heard again";
   release(0, worldOf(kernels[3]));
 
   // Each falls 0.7 s to the drop line, then is hidden and counted as landed.
@@ -107,7 +107,7 @@ TEST_F(PotFillingRoadTest, OneMoveBetweenTwoKernelsKnocksOffBothAndTheLastOneRin
   const std::string tone0 = "sound/voice_poppy_tone0";
   auto tones = [&] {
     int n = 0;
-    for (const std::string& f : played) n += f.rfind(tone0, 0) == 0 ? 1 : 0;
+    for (const std::string& key : played) n += ZKUtils::getEffectFileNameByKey(key).rfind(tone0, 0) == 0 ? 1 : 0;
     return n;
   };
   EXPECT_EQ(tones(), 0);

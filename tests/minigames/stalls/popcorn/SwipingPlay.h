@@ -8,13 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/nodes/ZKSprite.h"
 #include "minigames/stalls/popcorn/P0103.h"
 #include "minigames/stalls/popcorn/P0104.h"
 #include "minigames/stalls/popcorn/cornElementConfig.h"
+#include "tests/minigames/stalls/popcorn/PopcornPlay.h"
 #include "tests/support/TouchHelpers.h"
 
 namespace popcorn_play {
@@ -22,22 +21,9 @@ namespace popcorn_play {
 enum class SwipeAim { kMoreThanThirty, kAtMostThirty };
 
 // The picking scene once it runs on its own (its entering fade over); null before.
-inline P0103* runningPicking() {
-  engine::Director* director = engine::Director::getInstance();
-  if (director->isTransitionRunning() || !director->getRunningScene()) return nullptr;
-  for (engine::Node* child : director->getRunningScene()->getChildren())
-    if (auto* picking = dynamic_cast<P0103*>(child)) return picking;
-  return nullptr;
-}
-
+inline P0103* runningPicking() { return runningScene<P0103>(); }
 // The swiping scene once it runs on its own (the machine scene's fade over); null before.
-inline P0104* runningSwiping() {
-  engine::Director* director = engine::Director::getInstance();
-  if (director->isTransitionRunning() || !director->getRunningScene()) return nullptr;
-  for (engine::Node* child : director->getRunningScene()->getChildren())
-    if (auto* swiping = dynamic_cast<P0104*>(child)) return swiping;
-  return nullptr;
-}
+inline P0104* runningSwiping() { return runningScene<P0104>(); }
 
 struct SwipingPlayer {
   SwipingPlayer(P0104* s, std::function<void(int)> stepper, SwipeAim aim = SwipeAim::kMoreThanThirty)
@@ -51,9 +37,6 @@ struct SwipingPlayer {
   std::function<void()> afterFrame;  // called after every frame the scene still runs
   testing_support::Touches touches;
 
-  static engine::Vec2 worldOf(const engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-  }
   engine::Vec2 inLayout(const engine::Node* node) const { return scene->sceneJson->convertToNodeSpace(worldOf(node)); }
   // Not yet swiped and well inside the window.
   bool inSight(ZKSprite* kernel) const {

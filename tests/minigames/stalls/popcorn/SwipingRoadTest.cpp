@@ -50,7 +50,7 @@ TEST_F(SwipingTest, GuidedSwipeThenTimedPlayHandsMoreThanThirtyToThePickingScene
   const size_t dots = static_cast<size_t>(play.inLayout(wave[0]).distance(play.inLayout(wave[1]))) / 3;
   EXPECT_NEAR(static_cast<double>(scene->getLine()->getStampCount()), static_cast<double>(dots), 2.0);
   shot("swiping_02_line.png");
-  play.touches.release(0, play.worldOf(wave[1]));
+  play.touches.release(0, worldOf(wave[1]));
   EXPECT_FALSE(scene->isPaused());
   EXPECT_TRUE(scene->getMarkers().empty()) << "gone with the lift";
   EXPECT_EQ(scene->getPopped(), 2);
@@ -147,7 +147,7 @@ TEST_F(SwipingTest, AMissedGuidedSwipeStartsOverAndAPoppedKernelIsNotHitAgain) {
   EXPECT_TRUE(scene->getMarkers().empty());
   EXPECT_FALSE(P0104::recordOf(first)->hit);
   ASSERT_TRUE(play.guided()) << "the whole wave";
-  play.touches.release(0, play.worldOf(first));
+  play.touches.release(0, worldOf(first));
   // guided() lifted already; the popping happened at that lift.
   EXPECT_EQ(scene->getPopped(), 2);
   EXPECT_EQ(labelText(scene, "cornNum"), "2");
@@ -156,7 +156,7 @@ TEST_F(SwipingTest, AMissedGuidedSwipeStartsOverAndAPoppedKernelIsNotHitAgain) {
   play.swipe({first}, false);
   EXPECT_TRUE(scene->getSwipeList().empty()) << "a popped kernel cannot be hit";
   EXPECT_TRUE(scene->getMarkers().empty());
-  play.touches.release(0, play.worldOf(first));
+  play.touches.release(0, worldOf(first));
   EXPECT_EQ(scene->getPopped(), 2);
   EXPECT_EQ(scene->getSwipes(), 1) << "a swipe that hit nothing is no swipe";
 }
@@ -233,7 +233,7 @@ TEST_F(SwipingTest, EightKernelsInOneSwipeSoundOneToSevenThenOneAndCountTheirWav
     if (inSight.size() >= 8) {
       inSight.resize(8);
       const int before = scene->getFiveChainWaves();
-      played.clear();
+      clearPlayed();
       play.swipe(inSight, false);
       EXPECT_EQ(scene->getMarkers().size(), 8u);
       EXPECT_EQ(scene->getFiveChainWaves(), before + 1);
@@ -243,7 +243,7 @@ TEST_F(SwipingTest, EightKernelsInOneSwipeSoundOneToSevenThenOneAndCountTheirWav
       ASSERT_EQ(markers.size(), 8u);
       EXPECT_EQ(markers[5], effectOf("sound/P010_sfx_09_6.mp3")) << "the sixth marker";
       EXPECT_EQ(markers[7], effectOf("sound/P010_sfx_09_1.mp3")) << "the eighth marker";
-      play.touches.release(0, play.worldOf(inSight.back()));
+      play.touches.release(0, worldOf(inSight.back()));
       play.swipeInSight();
       EXPECT_EQ(scene->getFiveChainWaves(), before + 1) << "a second long swipe of the same wave counts nothing";
       swept = true;
@@ -278,7 +278,7 @@ TEST_F(SwipingTest, ASwipeWhoseKernelFallsBelowMinusThirtyIsDiscarded) {
   EXPECT_EQ(scene->getLine(), nullptr);
   EXPECT_EQ(scene->getMarkers().size(), 1u) << "its marker stays until the finger lifts";
   EXPECT_EQ(scene->getChain(), 0) << "a kernel that fell unpopped is a miss";
-  play.touches.release(0, play.worldOf(falling));
+  play.touches.release(0, worldOf(falling));
   EXPECT_FALSE(P0104::recordOf(falling)->popped);
   EXPECT_EQ(scene->getPopped(), popped);
   EXPECT_TRUE(scene->getMarkers().empty());
@@ -297,7 +297,7 @@ TEST_F(SwipingTest, AFinishedClockEndsTheSceneOnceAndDropsTheSwipeInProgress) {
   const int popped = scene->getPopped();
   ASSERT_TRUE(stepUntil([&] { return scene->isFinishing(); }, 60));
   EXPECT_TRUE(scene->isInputLocked());
-  play.touches.release(0, play.worldOf(inSight.front()));
+  play.touches.release(0, worldOf(inSight.front()));
   EXPECT_FALSE(P0104::recordOf(inSight.front())->popped) << "the swipe was dropped";
   EXPECT_EQ(scene->getMarkers().size(), 1u) << "its marker stays";
   scene->gameWillOver();
@@ -369,7 +369,7 @@ TEST_F(SwipingTest, OnAWideFrameKernelsRiseAboveTheirLaunchLayersAndTheGuidedSwi
   EXPECT_NEAR(play.inLayout(scene->getKernels().front()).x, from->getPosition().x, 1) << "path 1 shoots straight up";
   b2Body* bowl = scene->getWorld()->getStaticBodyByTag(1);
   ASSERT_NE(bowl, nullptr);
-  const Vec2 bowlAt = play.worldOf(scene->sceneJson->getSubNode("bowlPos"));
+  const Vec2 bowlAt = worldOf(scene->sceneJson->getSubNode("bowlPos"));
   EXPECT_NEAR(bowl->GetPosition().x * 32, bowlAt.x, 0.5f) << "the bowl's walls stand where the bowl is shown";
   EXPECT_NEAR(bowl->GetPosition().y * 32, bowlAt.y, 0.5f);
   ASSERT_TRUE(play.guided());
