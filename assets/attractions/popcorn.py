@@ -42,6 +42,7 @@ kernels = [n_sprite("nibleta_%d" % (i + 1), POP + "01/kernel.png", -200 + 24 * (
            for i in range(60)] + [n_sprite("nibleta_%d" % (61 + i), POP + "01/kernel.png", 160, -36 + 24 * i)
                                   for i in range(4)]
 write("game/json/p010_popcorn_01.json", layout2x([
+    n_colour("background", 0, 0, WIDTH, HEIGHT, (190, 220, 235)),
     n_sprite("dianzi", POP + "01/dianzi.png", 680, 180),
     n_sprite("potup", POP + "01/potup.png", 680, 1000, 5),
     n_sprite("potdown", POP + "01/potdown.png", 680, 1000, 4),
@@ -152,6 +153,7 @@ machine = [
     n_button("power", POP + "02/machine/power01.png", 250, 40, "", 3) | {"Size": pos(60, 60)},
 ] + PICKING_MACHINE_NODES
 write("game/json/p010_popcorn_02.json", layout2x([
+    n_colour("background", 0, 0, WIDTH, HEIGHT, (200, 225, 240)),
     n_layer("machine", 560, 400, machine, z=2),
     n_layer("pot", 560, 1000, [n_sprite("potsp", POP + "02/machine/pot.png", 0, 0),
                                n_sprite("pot02", POP + "02/machine/pot02.png", 0, 0, 1)], z=7),
