@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -227,15 +228,31 @@ void ZKActionTimeline::startWithTarget(Node* node) {
   if (node) bindBelow(node);
 }
 
-void ZKActionTimeline::bindBelow(Node* node) {
+namespace {
+
+using TimelinesByTag = std::unordered_map<int, std::vector<engine::Timeline*>>;
+
+void bindTimelines(Node* node, const TimelinesByTag& byTag) {
   for (Node* child : node->getChildren()) {
-    if (int tag = actionTagOfNode(child)) {
-      for (Timeline* timeline : getTimelines())
-        if (timeline->getActionTag() == tag) timeline->setNode(child);
+    if (int tag = ZKActionTimeline::actionTagOfNode(child)) {
+      auto found = byTag.find(tag);
+      if (found != byTag.end())
+        for (engine::Timeline* timeline : found->second) timeline->setNode(child);
     }
     // A nested layout animates its own parts.
-    if (!dynamic_cast<ZKLayerJson*>(child)) bindBelow(child);
+    if (!dynamic_cast<ZKLayerJson*>(child)) bindTimelines(child, byTag);
   }
+}
+
+}  // namespace
+
+void ZKActionTimeline::bindBelow(Node* node) {
+  // Looked up by tag: a long layout has hundreds of timelines and nodes.
+  if (getTimelines().empty()) return;
+  TimelinesByTag byTag;
+  byTag.reserve(getTimelines().size());
+  for (Timeline* timeline : getTimelines()) byTag[timeline->getActionTag()].push_back(timeline);
+  bindTimelines(node, byTag);
 }
 
 void ZKActionTimeline::gotoFrame(Node* node, int frameIndex) {
