@@ -234,13 +234,16 @@ using TimelinesByTag = std::unordered_map<int, std::vector<engine::Timeline*>>;
 
 void bindTimelines(Node* node, const TimelinesByTag& byTag) {
   for (Node* child : node->getChildren()) {
-    if (int tag = ZKActionTimeline::actionTagOfNode(child)) {
+    ZKBase* base = ZKBase::convertToZKBase(child);
+    const int tag = base ? base->getAnimationActionTag() : ZKActionTimeline::actionTagOfNode(child);
+    if (tag != 0) {
       auto found = byTag.find(tag);
       if (found != byTag.end())
         for (engine::Timeline* timeline : found->second) timeline->setNode(child);
     }
-    // A nested layout animates its own parts.
-    if (!dynamic_cast<ZKLayerJson*>(child)) bindTimelines(child, byTag);
+    // A nested layout animates its own parts. Only layers can be layouts.
+    const bool layout = base && base->getZKInstanceType() == 2 && dynamic_cast<ZKLayerJson*>(child);
+    if (!layout) bindTimelines(child, byTag);
   }
 }
 
