@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -230,16 +230,17 @@ void ZKActionTimeline::startWithTarget(Node* node) {
 
 namespace {
 
-using TimelinesByTag = std::unordered_map<int, std::vector<engine::Timeline*>>;
+// (action tag, timeline), sorted by tag, timelines of one tag in their order.
+using TimelinesByTag = std::vector<std::pair<int, engine::Timeline*>>;
 
 void bindTimelines(Node* node, const TimelinesByTag& byTag) {
   for (Node* child : node->getChildren()) {
     ZKBase* base = ZKBase::convertToZKBase(child);
     const int tag = base ? base->getAnimationActionTag() : ZKActionTimeline::actionTagOfNode(child);
     if (tag != 0) {
-      auto found = byTag.find(tag);
-      if (found != byTag.end())
-        for (engine::Timeline* timeline : found->second) timeline->setNode(child);
+      auto it = std::lower_bound(byTag.begin(), byTag.end(), tag,
+                                 [](const std::pair<int, engine::Timeline*>& entry, int t) { return entry.first < t; });
+      for (; it != byTag.end() && it->first == tag; ++it) it->second->setNode(child);
     }
     // A nested layout animates its own parts. Only layers can be layouts.
     const bool layout = base && base->getZKInstanceType() == 2 && dynamic_cast<ZKLayerJson*>(child);
@@ -254,7 +255,9 @@ void ZKActionTimeline::bindBelow(Node* node) {
   if (getTimelines().empty()) return;
   TimelinesByTag byTag;
   byTag.reserve(getTimelines().size());
-  for (Timeline* timeline : getTimelines()) byTag[timeline->getActionTag()].push_back(timeline);
+  for (Timeline* timeline : getTimelines()) byTag.emplace_back(timeline->getActionTag(), timeline);
+  std::stable_sort(byTag.begin(), byTag.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   bindTimelines(node, byTag);
 }
 
