@@ -104,11 +104,16 @@ struct World {
     folder = std::string(mkdtemp(pattern)) + "/";
     std::ofstream(folder + "v2.json") << newer();
     std::ofstream(folder + "v1.json") << older();
+    // Tiny layouts of each generation: fresh layers for the builds to fill.
+    std::ofstream(folder + "e2.json") << R"({"Content": {"Content": {"ObjectData": {"ctype": "GameLayerObjectData"}}}})";
+    std::ofstream(folder + "e1.json") << R"({"widgetTree": {"classname": "Panel", "options": {}}})";
     FileUtils::getInstance()->setSearchPaths({folder, PARK_TEST_ASSETS});
   }
   ~World() {
     FileUtils::getInstance()->removeFile(folder + "v2.json");
     FileUtils::getInstance()->removeFile(folder + "v1.json");
+    FileUtils::getInstance()->removeFile(folder + "e2.json");
+    FileUtils::getInstance()->removeFile(folder + "e1.json");
     Director::getInstance()->reset();
     FontAtlasCache::purgeCachedData();
   }
@@ -118,6 +123,10 @@ World& world() {
   static World w;
   return w;
 }
+
+// A layer of the generation that has built nothing yet, as ZKLayerJson::create starts from, so
+// that a build is timed without taking down the one before it.
+RefPtr<ZKLayerJson> freshLayer(bool newer) { return RefPtr<ZKLayerJson>(ZKLayerJson::create(newer ? "e2.json" : "e1.json")); }
 
 template <bool Newer>
 void BM_LayoutParse(benchmark::State& state) {
@@ -162,15 +171,15 @@ void BM_LayoutBuild(benchmark::State& state) {
   LayoutJson::DocumentPtr doc(LayoutJson::readJsonFromData(text.data(), text.size(), "bench"));
   LayoutDocument2x newerDescription;
   LayoutDocument1x olderDescription;
-  // One layout rebuilt again and again; the old tree is taken down outside the timing.
-  RefPtr<ZKLayerJson> layout = ZKLayerJson::create(Newer ? "v2.json" : "v1.json");
+  // A fresh layer for every build; the old tree is taken down outside the timing.
+  RefPtr<ZKLayerJson> layout = freshLayer(Newer);
   if (!layout || (Newer ? !newerDescription.read(*doc, "bench") : !olderDescription.read(*doc, "bench"))) {
     state.SkipWithError("layout failed");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    layout->removeAllChildrenWithCleanup(true);
+    layout = freshLayer(Newer);
     AutoreleasePool::getInstance().clear();
     state.ResumeTiming();
     if constexpr (Newer)
@@ -182,7 +191,8 @@ void BM_LayoutBuild(benchmark::State& state) {
 }
 
 // Within each iteration, in turn: the raw JSON parse alone; the parse with the layout
-// description read from it; the node tree built from a description kept aside. Counters are
+// description read from it; the node tree built from a description kept aside, into a fresh
+// layer (the previous tree is taken down untimed, as a loaded layout is not rebuilt in place). Counters are
 // each step's time over the raw parse's: "describe" and "build" (and "total", their sum with
 // the parse, as ZKLayerJson::create spends it).
 template <bool Newer>
@@ -192,7 +202,7 @@ void BM_LayoutRatio(benchmark::State& state) {
   LayoutJson::DocumentPtr kept(LayoutJson::readJsonFromData(text.data(), text.size(), "bench"));
   LayoutDocument2x newerDescription;
   LayoutDocument1x olderDescription;
-  RefPtr<ZKLayerJson> layout = ZKLayerJson::create(Newer ? "v2.json" : "v1.json");
+  RefPtr<ZKLayerJson> layout = freshLayer(Newer);
   if (!layout || (Newer ? !newerDescription.read(*kept, "bench") : !olderDescription.read(*kept, "bench"))) {
     state.SkipWithError("layout failed");
     return;
@@ -217,7 +227,7 @@ void BM_LayoutRatio(benchmark::State& state) {
       }
     }
     auto t2 = Clock::now();
-    layout->removeAllChildrenWithCleanup(true);
+    layout = freshLayer(Newer);
     AutoreleasePool::getInstance().clear();
     auto t3 = Clock::now();
     if constexpr (Newer)

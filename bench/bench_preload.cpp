@@ -1,7 +1,7 @@
 // Background preload of one layout naming 40 pictures (256 x 256 PNGs) and 5 skeletons (50
 // bones and slots, 5 animations keyed on every bone), from the request to the completion
 // event, with one and with two preloader workers. Wall time: the work runs on the workers, the
-// texture decoder and the main thread's frame steps. Caches are emptied between iterations.
+// texture decoder and the main thread's frame steps (undrawn: see World). Caches are emptied between iterations.
 // "separate" queues the 5 skeletons as requests of their own beside the layout, which is where
 // a second worker can take a share.
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include "engine/platform/HeadlessGLView.h"
 #include "engine/platform/HeadlessView.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -110,8 +111,14 @@ std::string layoutWithoutSkeletons() {
 struct World {
   std::string folder;
   std::vector<std::string> files;
+  Renderer* renderer = nullptr;
   World() {
     bench::setUpView(true);
+    // The frames step as fast as they can here, not once a display refresh: drawn, each would
+    // set Mesa's software renderer's threads on a full screen and take cores from the workers
+    // being measured. Textures still upload through the view's GL context.
+    renderer = Director::getInstance()->getRenderer();
+    Director::getInstance()->setRenderer(nullptr);
     char pattern[] = "/tmp/bench_preload_XXXXXX";
     folder = std::string(mkdtemp(pattern)) + "/";
     for (int i = 0; i < kImages; ++i) writePicture(add("p" + std::to_string(i) + ".png"), i);
@@ -129,6 +136,7 @@ struct World {
   ~World() {
     for (const std::string& file : files) FileUtils::getInstance()->removeFile(file);
     ZKSkeletonDataCache::getInstance()->removeAllSkeletonData();
+    Director::getInstance()->setRenderer(renderer);
     Director::getInstance()->reset();
   }
   std::string add(const std::string& name) {
@@ -190,15 +198,21 @@ void BM_PreloadSeparate(benchmark::State& state) {
 }
 
 // One worker and two in turn within each iteration: "speedup" is the one-worker time over the
-// two-worker time, for the layout naming everything and for the separate requests.
+// two-worker time, for the layout naming everything and for the separate requests. The machine
+// may be shared: the figure holds only while two cores are free for the workers.
 void BM_PreloadWorkersRatio(benchmark::State& state) {
   World& w = world();
   ZKLayerJsonPreload* preload = ZKLayerJsonPreload::getInstance();
   const bool separate = state.range(0) != 0;
   using Clock = std::chrono::steady_clock;
   double seconds[2] = {0, 0};
+  bool twoFirst = false;
   for (auto _ : state) {
-    for (int workers = 1; workers <= 2; ++workers) {
+    // Every other iteration the other way round, so neither count always runs right after the
+    // other one's work.
+    twoFirst = !twoFirst;
+    for (int turn = 0; turn < 2; ++turn) {
+      const int workers = twoFirst ? 2 - turn : 1 + turn;
       w.empty();
       preload->setActiveWorkers(workers);
       auto start = Clock::now();

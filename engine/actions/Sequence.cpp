@@ -17,6 +17,7 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
   _steps.clear();
+  _steps.reserve(actions.size());
   double total = 0;
   for (FiniteTimeAction* action : actions) {
     if (!action) {

@@ -16,7 +16,9 @@ class Sequence : public ActionInterval {
   // nullptr (as in create(a, b, nullptr)) is accepted and ignored.
   template <class... More>
   static Sequence* create(FiniteTimeAction* first, More... more) {
-    std::vector<FiniteTimeAction*> list{first};
+    std::vector<FiniteTimeAction*> list;
+    list.reserve(1 + sizeof...(More));
+    list.push_back(first);
     (append(list, more), ...);
     return create(list);
   }

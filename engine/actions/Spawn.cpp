@@ -19,6 +19,7 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
   _parts.clear();
+  _parts.reserve(actions.size());
   float longest = 0;
   for (FiniteTimeAction* action : actions) {
     if (!action) {

@@ -23,8 +23,12 @@ FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig& config) {
   const bool absolute = FileUtils::isAbsolutePath(config.fontFilePath);
   std::string full = absolute ? std::string() : FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
   int size = static_cast<int>(std::lround(config.fontSize));
-  std::string key = "ttf|" + (full.empty() ? config.fontFilePath : full) + "|" + std::to_string(size) + "|" +
-                    std::to_string(config.outlineSize > 0 ? config.outlineSize : 0);
+  // Built in one buffer: every label asks, often twice while a layout is built.
+  const std::string& file = full.empty() ? config.fontFilePath : full;
+  std::string key;
+  key.reserve(file.size() + 32);
+  key.append("ttf|").append(file).append("|").append(std::to_string(size)).append("|");
+  key.append(std::to_string(config.outlineSize > 0 ? config.outlineSize : 0));
   auto& map = atlases();
   auto it = map.find(key);
   if (it != map.end()) return it->second;

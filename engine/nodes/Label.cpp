@@ -356,8 +356,14 @@ void Label::layout() {
   const float limit = _dimensions.width > 0 ? _dimensions.width : _maxLineWidth;
   const int n = static_cast<int>(_utf32.size());
   _letters.resize(n);
-  std::vector<FontLetterDefinition> defs(n);
-  std::vector<float> advances(n, 0);
+  // Scratch kept between layouts (main thread; nothing below lays a label out again before
+  // they are last read): labels are laid out by the hundred while a layout is built.
+  thread_local std::vector<FontLetterDefinition> defs;
+  thread_local std::vector<float> advances;
+  thread_local std::vector<float> widths;
+  defs.assign(n, FontLetterDefinition());
+  advances.assign(n, 0.0f);
+  widths.assign(1, 0.0f);
   for (int i = 0; i < n; ++i) {
     _letters[i].ch = _utf32[i];
     if (_utf32[i] == U'\n') continue;
@@ -368,7 +374,6 @@ void Label::layout() {
     advances[i] = defs[i].xAdvance + _additionalKerning;
   }
 
-  std::vector<float> widths(1, 0.0f);
   float penX = 0;
   int line = 0;
   int prev = -1;  // previous letter on the current line, for kerning

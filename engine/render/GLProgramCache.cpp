@@ -128,7 +128,7 @@ GLProgramCache::~GLProgramCache() {
   for (auto& [key, program] : _programs) program->release();
 }
 
-GLProgram* GLProgramCache::getGLProgram(const std::string& key) {
+GLProgram* GLProgramCache::getGLProgram(std::string_view key) {
   auto it = _programs.find(key);
   if (it != _programs.end()) return it->second;
   return buildBuiltin(key);
@@ -146,7 +146,7 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
   }
 }
 
-GLProgram* GLProgramCache::buildBuiltin(const std::string& key) {
+GLProgram* GLProgramCache::buildBuiltin(std::string_view key) {
   for (const auto& b : kBuiltins) {
     if (key != b.name) continue;
     GLProgram* program = GLProgram::createWithByteArrays(b.vert, b.frag);
@@ -154,7 +154,7 @@ GLProgram* GLProgramCache::buildBuiltin(const std::string& key) {
       log(LogPriority::Error, "engine", "GLProgramCache: built-in program %s failed", b.name);
       return nullptr;
     }
-    addGLProgram(program, key);
+    addGLProgram(program, std::string(key));
     return program;
   }
   return nullptr;

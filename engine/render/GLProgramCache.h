@@ -1,7 +1,9 @@
 #pragma once
 // Programs by name: the engine's built-ins (GLProgram::SHADER_NAME_*) made on first use, and
 // programs the game adds. The cache retains what it holds. Main thread only, with a GL context.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine {
@@ -15,7 +17,7 @@ class GLProgramCache {
   static void destroyInstance();
 
   // Borrowed; null when the name is neither added nor built in.
-  GLProgram* getGLProgram(const std::string& key);
+  GLProgram* getGLProgram(std::string_view key);
   // Retains `program` under `key`, releasing a program previously there.
   void addGLProgram(GLProgram* program, const std::string& key);
   // Builds every built-in program now (otherwise each is built on first use).
@@ -24,9 +26,14 @@ class GLProgramCache {
  private:
   GLProgramCache() = default;
   ~GLProgramCache();
-  GLProgram* buildBuiltin(const std::string& key);
+  GLProgram* buildBuiltin(std::string_view key);
 
-  std::unordered_map<std::string, GLProgram*> _programs;
+  // Looked up by view: every sprite asks by a built-in's name, which is no short string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, GLProgram*, NameHash, std::equal_to<>> _programs;
 };
 
 }  // namespace engine

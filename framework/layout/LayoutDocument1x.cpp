@@ -20,10 +20,6 @@ bool list(const JsonValue* parent, const char* key, const JsonValue*& out) {
   return out->IsArray();
 }
 
-uint8_t channel(const JsonValue* options, const char* key) {
-  return static_cast<uint8_t>(J::getInt(options, key, 255));
-}
-
 }  // namespace
 
 std::optional<std::string> LayoutDocument1x::getJsonOptionsPath(const JsonValue* options, const char* key) {
@@ -59,43 +55,76 @@ bool LayoutDocument1x::read(const JsonValue& document, const std::string& file) 
   return readAnimations(document);
 }
 
+namespace {
+
+enum OptionKey {
+  kClassname, kName, kFlipX, kFlipY, kIgnoreSize, kWidth, kHeight, kFileNameData, kNormalData, kPressedData,
+  kDisabledData, kText, kFontName, kFontSize, kTextColorR, kTextColorG, kTextColorB, kColorR, kColorG, kColorB,
+  kOpacity, kAreaWidth, kAreaHeight, kHAlignment, kVAlignment, kClipAble, kDirection, kEditorClipAble,
+  kCustomProperty, kZOrder, kX, kY, kScaleX, kScaleY, kAnchorPointX, kAnchorPointY, kRotation, kTag, kVisible,
+  kOptionKeyCount
+};
+
+const J::Keys& optionKeys() {
+  static const J::Keys keys{"classname",   "name",        "flipX",       "flipY",          "ignoreSize",
+                            "width",       "height",      "fileNameData", "normalData",    "pressedData",
+                            "disabledData", "text",       "fontName",    "fontSize",       "textColorR",
+                            "textColorG",  "textColorB",  "colorR",      "colorG",         "colorB",
+                            "opacity",     "areaWidth",   "areaHeight",  "hAlignment",     "vAlignment",
+                            "clipAble",    "direction",   "editorClipAble", "customProperty", "ZOrder",
+                            "x",           "y",           "scaleX",      "scaleY",         "anchorPointX",
+                            "anchorPointY", "rotation",   "tag",         "visible"};
+  return keys;
+}
+
+std::optional<std::string> optionsPath(const JsonValue* file) {
+  const JsonValue* path = J::getItem(file, "path");
+  if (!J::isString(path)) return std::nullopt;
+  return std::string(J::asStringView(path));
+}
+
+uint8_t channel(const JsonValue* value) { return static_cast<uint8_t>(J::asInt(value, 255)); }
+
+}  // namespace
+
 bool LayoutDocument1x::readNode(const JsonValue& o, Node& n, int depth) {
   if (depth > kMaxDepth) return fail("nodes nested too deep");
   n.kind = jsonNodeTypeOfClassName(J::getStringView(&o, "classname"));
   const JsonValue* options = J::getItem(&o, "options");
   if (options && !options->IsObject()) return fail("\"options\" is not an object");
-  n.optionsKind = jsonNodeTypeOfClassName(J::getStringView(options, "classname"));
-  n.name = J::getStringView(options, "name");
+  static_assert(kOptionKeyCount <= J::Keys::kMaxKeys);
+  const J::Fields f(optionKeys(), options);
+  n.optionsKind = jsonNodeTypeOfClassName(J::asStringView(f[kClassname]));
+  n.name = J::asStringView(f[kName]);
 
-  n.flipX = J::getBool(options, "flipX", false);
-  n.flipY = J::getBool(options, "flipY", false);
-  n.ignoreSize = J::getBool(options, "ignoreSize", true);
-  n.width = J::getFloat(options, "width", 0);
-  n.height = J::getFloat(options, "height", 0);
+  n.flipX = J::asBool(f[kFlipX], false);
+  n.flipY = J::asBool(f[kFlipY], false);
+  n.ignoreSize = J::asBool(f[kIgnoreSize], true);
+  n.width = J::asFloat(f[kWidth], 0);
+  n.height = J::asFloat(f[kHeight], 0);
 
-  n.fileNameData = getJsonOptionsPath(options, "fileNameData");
-  n.normalData = getJsonOptionsPath(options, "normalData");
-  n.pressedData = getJsonOptionsPath(options, "pressedData");
-  n.disabledData = getJsonOptionsPath(options, "disabledData");
+  n.fileNameData = optionsPath(f[kFileNameData]);
+  n.normalData = optionsPath(f[kNormalData]);
+  n.pressedData = optionsPath(f[kPressedData]);
+  n.disabledData = optionsPath(f[kDisabledData]);
 
-  if (J::hasString(options, "text")) n.text = J::getStringView(options, "text");
-  if (J::hasString(options, "fontName")) n.fontName = J::getStringView(options, "fontName");
-  n.fontSize = J::getFloat(options, "fontSize", 20);
-  n.textColor = engine::Color3B(channel(options, "textColorR"), channel(options, "textColorG"),
-                                channel(options, "textColorB"));
-  n.color = engine::Color3B(channel(options, "colorR"), channel(options, "colorG"), channel(options, "colorB"));
-  n.opacity = static_cast<uint8_t>(J::getInt(options, "opacity", 255));
-  n.areaWidth = J::getFloat(options, "areaWidth", 0);
-  n.areaHeight = J::getFloat(options, "areaHeight", 0);
-  n.hAlignment = J::getInt(options, "hAlignment", 1);
-  n.vAlignment = J::getInt(options, "vAlignment", 1);
+  if (J::isString(f[kText])) n.text = J::asStringView(f[kText]);
+  if (J::isString(f[kFontName])) n.fontName = J::asStringView(f[kFontName]);
+  n.fontSize = J::asFloat(f[kFontSize], 20);
+  n.textColor = engine::Color3B(channel(f[kTextColorR]), channel(f[kTextColorG]), channel(f[kTextColorB]));
+  n.color = engine::Color3B(channel(f[kColorR]), channel(f[kColorG]), channel(f[kColorB]));
+  n.opacity = static_cast<uint8_t>(J::asInt(f[kOpacity], 255));
+  n.areaWidth = J::asFloat(f[kAreaWidth], 0);
+  n.areaHeight = J::asFloat(f[kAreaHeight], 0);
+  n.hAlignment = J::asInt(f[kHAlignment], 1);
+  n.vAlignment = J::asInt(f[kVAlignment], 1);
 
-  n.clipAble = J::getBool(options, "clipAble", false);
-  n.direction = J::getInt(options, "direction", 2);
-  n.editorClipAble = J::getBool(options, "editorClipAble", false);
+  n.clipAble = J::asBool(f[kClipAble], false);
+  n.direction = J::asInt(f[kDirection], 2);
+  n.editorClipAble = J::asBool(f[kEditorClipAble], false);
 
-  if (n.optionsKind == JsonNodeTypeSkeleton && J::hasString(options, "customProperty")) {
-    std::string_view text = J::getStringView(options, "customProperty");
+  if (n.optionsKind == JsonNodeTypeSkeleton && J::isString(f[kCustomProperty])) {
+    std::string_view text = J::asStringView(f[kCustomProperty]);
     JsonDocument custom;
     custom.Parse(text.data(), text.size());
     if (!custom.HasParseError() && custom.IsObject()) {
@@ -108,14 +137,14 @@ bool LayoutDocument1x::readNode(const JsonValue& o, Node& n, int depth) {
     }
   }
 
-  n.zOrder = J::getInt(options, "ZOrder", 0);
-  n.position = engine::Vec2(J::getFloat(options, "x", 0), J::getFloat(options, "y", 0));
-  n.scaleX = J::getFloat(options, "scaleX", 1.0f);
-  n.scaleY = J::getFloat(options, "scaleY", 1.0f);
-  n.anchorPoint = engine::Vec2(J::getFloat(options, "anchorPointX", 0.5f), J::getFloat(options, "anchorPointY", 0.5f));
-  n.rotation = J::getFloat(options, "rotation", 0);
-  n.tag = J::getInt(options, "tag", 0);
-  n.visible = J::getBool(options, "visible", true);
+  n.zOrder = J::asInt(f[kZOrder], 0);
+  n.position = engine::Vec2(J::asFloat(f[kX], 0), J::asFloat(f[kY], 0));
+  n.scaleX = J::asFloat(f[kScaleX], 1.0f);
+  n.scaleY = J::asFloat(f[kScaleY], 1.0f);
+  n.anchorPoint = engine::Vec2(J::asFloat(f[kAnchorPointX], 0.5f), J::asFloat(f[kAnchorPointY], 0.5f));
+  n.rotation = J::asFloat(f[kRotation], 0);
+  n.tag = J::asInt(f[kTag], 0);
+  n.visible = J::asBool(f[kVisible], true);
 
   const JsonValue* children = nullptr;
   if (!list(&o, "children", children)) return fail("\"children\" of \"" + n.name + "\" is not a list");
@@ -129,6 +158,17 @@ bool LayoutDocument1x::readNode(const JsonValue& o, Node& n, int depth) {
   }
   return true;
 }
+
+namespace {
+
+enum FrameKey { kFrameId, kPositionX, kPositionY, kFrameRotation, kFrameScaleX, kFrameScaleY, kFrameOpacity, kTweenType };
+
+const J::Keys& frameKeys() {
+  static const J::Keys keys{"frameid", "positionx", "positiony", "rotation", "scalex", "scaley", "opacity", "tweenType"};
+  return keys;
+}
+
+}  // namespace
 
 bool LayoutDocument1x::readAnimations(const JsonValue& document) {
   const JsonValue* animation = J::getItem(&document, "animation");
@@ -154,16 +194,18 @@ bool LayoutDocument1x::readAnimations(const JsonValue& document) {
       const JsonValue* frames = nullptr;
       if (!list(&node, "actionframelist", frames)) return fail("\"actionframelist\" is not a list");
       if (!frames) continue;
+      an.frames.reserve(frames->Size());
       for (const JsonValue& frame : frames->GetArray()) {
         if (!frame.IsObject()) return fail("an action frame is not an object");
+        const J::Fields k(frameKeys(), &frame);
         Frame& f = an.frames.emplace_back();
-        f.frameId = J::getInt(&frame, "frameid", 0);
-        f.position = engine::Vec2(J::getFloat(&frame, "positionx", 0), J::getFloat(&frame, "positiony", 0));
-        f.rotation = J::getFloat(&frame, "rotation", 0);
-        f.scaleX = J::getFloat(&frame, "scalex", 1.0f);
-        f.scaleY = J::getFloat(&frame, "scaley", 1.0f);
-        f.opacity = static_cast<uint8_t>(J::getInt(&frame, "opacity", 255));
-        f.tweenType = J::getInt(&frame, "tweenType", 0);
+        f.frameId = J::asInt(k[kFrameId], 0);
+        f.position = engine::Vec2(J::asFloat(k[kPositionX], 0), J::asFloat(k[kPositionY], 0));
+        f.rotation = J::asFloat(k[kFrameRotation], 0);
+        f.scaleX = J::asFloat(k[kFrameScaleX], 1.0f);
+        f.scaleY = J::asFloat(k[kFrameScaleY], 1.0f);
+        f.opacity = static_cast<uint8_t>(J::asInt(k[kFrameOpacity], 255));
+        f.tweenType = J::asInt(k[kTweenType], 0);
       }
     }
     animations.push_back(std::move(a));

@@ -88,114 +88,154 @@ bool LayoutDocument2x::read(const JsonValue& document, const std::string& file) 
   return readAnimation(*layout);
 }
 
+namespace {
+
+// The keys a node may have, in the order of `nodeKeys` below.
+enum NodeKey {
+  kCtype, kName, kTag, kAnchorPoint, kPosition, kScale, kRotation, kRotationSkewX, kRotationSkewY, kCColor,
+  kVisibleForFrame, kAlpha, kActionTag, kUserData, kCallBackName, kSize, kFileData, kClipAble, kComboBoxIndex,
+  kSingleColor, kFirstColor, kEndColor, kBackColorAlpha, kColorVector, kScale9Enable, kScale9OriginX,
+  kScale9OriginY, kScale9Width, kScale9Height, kScrollDirectionType, kDirectionType, kEditorOnly, kLayoutOnly,
+  kFlipX, kFlipY, kBlendFunc, kNormalFileData, kPressedFileData, kDisabledFileData, kButtonText, kFontResource,
+  kTextColor, kFontSize, kDisplayState, kIsCustomSize, kHorizontalAlignmentType, kVerticalAlignmentType,
+  kOutlineEnabled, kOutlineColor, kOutlineSize, kShadowEnabled, kShadowColor, kShadowOffsetX, kShadowOffsetY,
+  kLabelText, kLabelBMFontFile, kJsonFile, kSkin, kAutoPlay, kAnimation, kLoop, kChildren, kNodeKeyCount
+};
+
+const J::Keys& nodeKeys() {
+  static const J::Keys keys{
+      "ctype", "Name", "Tag", "AnchorPoint", "Position", "Scale", "Rotation", "RotationSkewX", "RotationSkewY",
+      "CColor", "VisibleForFrame", "Alpha", "ActionTag", "UserData", "CallBackName", "Size", "FileData",
+      "ClipAble", "ComboBoxIndex", "SingleColor", "FirstColor", "EndColor", "BackColorAlpha", "ColorVector",
+      "Scale9Enable", "Scale9OriginX", "Scale9OriginY", "Scale9Width", "Scale9Height", "ScrollDirectionType",
+      "DirectionType", "EditorOnly", "LayoutOnly", "FlipX", "FlipY", "BlendFunc", "NormalFileData",
+      "PressedFileData", "DisabledFileData", "ButtonText", "FontResource", "TextColor", "FontSize",
+      "DisplayState", "IsCustomSize", "HorizontalAlignmentType", "VerticalAlignmentType", "OutlineEnabled",
+      "OutlineColor", "OutlineSize", "ShadowEnabled", "ShadowColor", "ShadowOffsetX", "ShadowOffsetY",
+      "LabelText", "LabelBMFontFile_CNB", "JsonFile", "Skin", "AutoPlay", "Animation", "Loop", "Children"};
+  return keys;
+}
+
+int alignment(const JsonValue* value, std::string_view centre) {
+  if (!J::isString(value)) return 0;
+  return J::asStringView(value) == centre ? 1 : 2;
+}
+
+}  // namespace
+
 bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
   if (depth > kMaxDepth) return fail("nodes nested too deep");
-  n.ctype = J::getStringView(&o, "ctype");
+  const J::Keys& keys = nodeKeys();
+  static_assert(kNodeKeyCount <= J::Keys::kMaxKeys);
+  const J::Fields f(keys, &o);
+  n.ctype = J::asStringView(f[kCtype]);
   n.kind = jsonNodeTypeOfCtype(n.ctype);
-  n.name = J::getStringView(&o, "Name");
+  n.name = J::asStringView(f[kName]);
 
-  n.tag = J::getInt(&o, "Tag", -1);
-  n.anchorPoint = parseJsonAnchorPoint(J::getItem(&o, "AnchorPoint"));
-  n.position = parseJsonPosition(J::getItem(&o, "Position"));
-  n.scale = parseJsonScale(J::getItem(&o, "Scale"));
-  n.rotation = J::getFloatRound2(&o, "Rotation", 0);
-  n.rotationSkewX = J::getFloatRound2(&o, "RotationSkewX", 0);
-  float skewY = J::getFloatRound2(&o, "RotationSkewY", 0);
+  n.tag = J::asInt(f[kTag], -1);
+  n.anchorPoint = parseJsonAnchorPoint(f[kAnchorPoint]);
+  n.position = parseJsonPosition(f[kPosition]);
+  n.scale = parseJsonScale(f[kScale]);
+  n.rotation = J::asFloatRound2(f[kRotation], 0);
+  n.rotationSkewX = J::asFloatRound2(f[kRotationSkewX], 0);
+  float skewY = J::asFloatRound2(f[kRotationSkewY], 0);
   float difference = n.rotationSkewX - skewY;
   n.rotationSkewY = (difference > -0.25f && difference < 0.25f) ? n.rotationSkewX : skewY;
-  n.color = parseJsonColor(J::getItem(&o, "CColor"));
-  n.visible = J::getBool(&o, "VisibleForFrame", true);
-  n.alpha = static_cast<uint8_t>(J::getInt(&o, "Alpha", 255));
-  n.actionTag = J::getInt(&o, "ActionTag", 0);
-  n.userData = J::getStringView(&o, "UserData");
-  n.hasCallBackName = J::hasString(&o, "CallBackName");
+  n.color = parseJsonColor(f[kCColor]);
+  n.visible = J::asBool(f[kVisibleForFrame], true);
+  n.alpha = static_cast<uint8_t>(J::asInt(f[kAlpha], 255));
+  n.actionTag = J::asInt(f[kActionTag], 0);
+  n.userData = J::asStringView(f[kUserData]);
+  n.hasCallBackName = J::isString(f[kCallBackName]);
 
-  const JsonValue* size = J::getItem(&o, "Size");
+  const JsonValue* size = f[kSize];
   n.hasSize = size != nullptr;
   n.size = parseJsonSize(size);
-  n.fileData = parseJsonFilePath(J::getItem(&o, "FileData"));
+  n.fileData = parseJsonFilePath(f[kFileData]);
 
+  auto insets = [&f] {
+    return engine::Rect(J::asFloat(f[kScale9OriginX], 0), J::asFloat(f[kScale9OriginY], 0),
+                        J::asFloat(f[kScale9Width], 0), J::asFloat(f[kScale9Height], 0));
+  };
   switch (n.kind) {
     case JsonNodeTypeLayer:
     case JsonNodeTypeScrollView:
     case JsonNodeTypeListView:
     case JsonNodeTypePageView:
-      n.clipAble = J::getBool(&o, "ClipAble", false);
-      n.comboBoxIndex = J::getInt(&o, "ComboBoxIndex", 0);
-      n.singleColor = parseJsonColor(J::getItem(&o, "SingleColor"));
-      n.firstColor = parseJsonColor(J::getItem(&o, "FirstColor"));
-      n.endColor = parseJsonColor(J::getItem(&o, "EndColor"));
-      n.backColorAlpha = static_cast<uint8_t>(J::getInt(&o, "BackColorAlpha", 255));
-      n.colorVector = parseJsonScale(J::getItem(&o, "ColorVector"));
-      n.scale9Enable = J::getBool(&o, "Scale9Enable", false);
-      n.scale9Insets = engine::Rect(J::getFloat(&o, "Scale9OriginX", 0), J::getFloat(&o, "Scale9OriginY", 0),
-                                    J::getFloat(&o, "Scale9Width", 0), J::getFloat(&o, "Scale9Height", 0));
-      if (isJsonNodeTypeScroll(n.kind)) {
-        const char* key = n.kind == JsonNodeTypeScrollView ? "ScrollDirectionType" : "DirectionType";
-        n.horizontal = J::getStringView(&o, key) != "Vertical";
-      }
+      n.clipAble = J::asBool(f[kClipAble], false);
+      n.comboBoxIndex = J::asInt(f[kComboBoxIndex], 0);
+      n.singleColor = parseJsonColor(f[kSingleColor]);
+      n.firstColor = parseJsonColor(f[kFirstColor]);
+      n.endColor = parseJsonColor(f[kEndColor]);
+      n.backColorAlpha = static_cast<uint8_t>(J::asInt(f[kBackColorAlpha], 255));
+      n.colorVector = parseJsonScale(f[kColorVector]);
+      n.scale9Enable = J::asBool(f[kScale9Enable], false);
+      n.scale9Insets = insets();
+      if (isJsonNodeTypeScroll(n.kind))
+        n.horizontal = J::asStringView(f[n.kind == JsonNodeTypeScrollView ? kScrollDirectionType : kDirectionType]) !=
+                       "Vertical";
       break;
     case JsonNodeTypeSprite:
     case JsonNodeTypeImageView:
     case JsonNodeTypeButton:
-      n.editorOnly = J::getBool(&o, "EditorOnly", false);
-      n.layoutOnly = J::getBool(&o, "LayoutOnly", false);
-      n.flipX = J::getBool(&o, "FlipX", false);
-      n.flipY = J::getBool(&o, "FlipY", false);
-      n.blendFunc = parseJsonBlendFunc(J::getItem(&o, "BlendFunc"));
-      n.scale9Enable = J::getBool(&o, "Scale9Enable", false);
-      n.scale9Insets = engine::Rect(J::getFloat(&o, "Scale9OriginX", 0), J::getFloat(&o, "Scale9OriginY", 0),
-                                    J::getFloat(&o, "Scale9Width", 0), J::getFloat(&o, "Scale9Height", 0));
+      n.editorOnly = J::asBool(f[kEditorOnly], false);
+      n.layoutOnly = J::asBool(f[kLayoutOnly], false);
+      n.flipX = J::asBool(f[kFlipX], false);
+      n.flipY = J::asBool(f[kFlipY], false);
+      n.blendFunc = parseJsonBlendFunc(f[kBlendFunc]);
+      n.scale9Enable = J::asBool(f[kScale9Enable], false);
+      n.scale9Insets = insets();
       if (n.kind == JsonNodeTypeButton) {
-        n.normalFile = parseJsonFilePath(J::getItem(&o, "NormalFileData"));
-        n.pressedFile = parseJsonFilePath(J::getItem(&o, "PressedFileData"));
-        n.disabledFile = parseJsonFilePath(J::getItem(&o, "DisabledFileData"));
-        n.buttonText = J::getStringView(&o, "ButtonText");
-        n.fontResource = parseJsonFilePath(J::getItem(&o, "FontResource"));
-        n.textColor = parseJsonColor(J::getItem(&o, "TextColor"));
-        n.fontSize = J::getInt(&o, "FontSize", 14);
-        n.displayState = J::getBool(&o, "DisplayState", true);
+        n.normalFile = parseJsonFilePath(f[kNormalFileData]);
+        n.pressedFile = parseJsonFilePath(f[kPressedFileData]);
+        n.disabledFile = parseJsonFilePath(f[kDisabledFileData]);
+        n.buttonText = J::asStringView(f[kButtonText]);
+        n.fontResource = parseJsonFilePath(f[kFontResource]);
+        n.textColor = parseJsonColor(f[kTextColor]);
+        n.fontSize = J::asInt(f[kFontSize], 14);
+        n.displayState = J::asBool(f[kDisplayState], true);
       }
       break;
     case JsonNodeTypeLabel:
-      n.isCustomSize = J::getBool(&o, "IsCustomSize", false);
-      n.hAlignment = parseJsonTextHAlignment(&o);
-      n.vAlignment = parseJsonTextVAlignment(&o);
-      n.fontSize = J::getInt(&o, "FontSize", 14);
-      n.fontResource = parseJsonFilePath(J::getItem(&o, "FontResource"));
-      n.outlineEnabled = J::getBool(&o, "OutlineEnabled", false);
-      n.outlineColor = parseJsonColor(J::getItem(&o, "OutlineColor"));
-      n.outlineSize = J::getInt(&o, "OutlineSize", 1);
-      n.shadowEnabled = J::getBool(&o, "ShadowEnabled", false);
-      n.shadowColor = parseJsonColor(J::getItem(&o, "ShadowColor"));
-      n.shadowOffset = engine::Vec2(static_cast<float>(J::getInt(&o, "ShadowOffsetX", 2)),
-                                    static_cast<float>(J::getInt(&o, "ShadowOffsetY", -2)));
-      if (J::hasString(&o, "LabelText")) n.labelText = J::getStringView(&o, "LabelText");
+      n.isCustomSize = J::asBool(f[kIsCustomSize], false);
+      n.hAlignment = alignment(f[kHorizontalAlignmentType], "HT_Center");
+      n.vAlignment = alignment(f[kVerticalAlignmentType], "VT_Center");
+      n.fontSize = J::asInt(f[kFontSize], 14);
+      n.fontResource = parseJsonFilePath(f[kFontResource]);
+      n.outlineEnabled = J::asBool(f[kOutlineEnabled], false);
+      n.outlineColor = parseJsonColor(f[kOutlineColor]);
+      n.outlineSize = J::asInt(f[kOutlineSize], 1);
+      n.shadowEnabled = J::asBool(f[kShadowEnabled], false);
+      n.shadowColor = parseJsonColor(f[kShadowColor]);
+      n.shadowOffset = engine::Vec2(static_cast<float>(J::asInt(f[kShadowOffsetX], 2)),
+                                    static_cast<float>(J::asInt(f[kShadowOffsetY], -2)));
+      if (J::isString(f[kLabelText])) n.labelText = J::asStringView(f[kLabelText]);
       break;
     case JsonNodeTypeBMFont:
-      n.bmFontFile = parseJsonFilePath(J::getItem(&o, "LabelBMFontFile_CNB"));
-      if (J::hasString(&o, "LabelText")) n.labelText = J::getStringView(&o, "LabelText");
+      n.bmFontFile = parseJsonFilePath(f[kLabelBMFontFile]);
+      if (J::isString(f[kLabelText])) n.labelText = J::asStringView(f[kLabelText]);
       break;
     case JsonNodeTypeSkeleton:
-      n.editorOnly = J::getBool(&o, "EditorOnly", false);
-      n.layoutOnly = J::getBool(&o, "LayoutOnly", false);
-      n.jsonFile = parseJsonFilePath(J::getItem(&o, "JsonFile"));
+      n.editorOnly = J::asBool(f[kEditorOnly], false);
+      n.layoutOnly = J::asBool(f[kLayoutOnly], false);
+      n.jsonFile = parseJsonFilePath(f[kJsonFile]);
       n.atlasFile = n.jsonFile;
       ZKUtils::replace(n.atlasFile, ".json", ".atlas");
-      n.skin = J::getStringView(&o, "Skin");
-      n.autoPlay = J::getBool(&o, "AutoPlay", true);
-      n.animation = J::getStringView(&o, "Animation");
-      n.loop = J::getBool(&o, "Loop", true);
+      n.skin = J::asStringView(f[kSkin]);
+      n.autoPlay = J::asBool(f[kAutoPlay], true);
+      n.animation = J::asStringView(f[kAnimation]);
+      n.loop = J::asBool(f[kLoop], true);
       break;
     case JsonNodeTypeParticle:
-      n.blendFunc = parseJsonBlendFunc(J::getItem(&o, "BlendFunc"));
+      n.blendFunc = parseJsonBlendFunc(f[kBlendFunc]);
       break;
     default:
       break;
   }
 
-  const JsonValue* children = nullptr;
-  if (!list(&o, "Children", children)) return fail(("\"Children\" of \"" + n.name + "\" is not a list").c_str());
+  const JsonValue* children = f[kChildren];
+  if (children && children->IsNull()) children = nullptr;
+  if (children && !children->IsArray()) return fail(("\"Children\" of \"" + n.name + "\" is not a list").c_str());
   if (children) {
     n.children.reserve(children->Size());
     for (const JsonValue& entry : children->GetArray()) {
@@ -206,6 +246,37 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
   }
   return true;
 }
+
+namespace {
+
+// What a timeline's frames hold, by its "Property".
+enum class Property { Unknown, Visible, Pair, Color, Event, Texture, Alpha, ZOrder, InnerAction };
+
+Property propertyOf(std::string_view p) {
+  if (p == "VisibleForFrame") return Property::Visible;
+  if (p == "Position" || p == "Scale" || p == "RotationSkew" || p == "AnchorPoint") return Property::Pair;
+  if (p == "CColor") return Property::Color;
+  if (p == "FrameEvent") return Property::Event;
+  if (p == "FileData") return Property::Texture;
+  if (p == "Alpha") return Property::Alpha;
+  if (p == "ZOrder") return Property::ZOrder;
+  if (p == "ActionValue") return Property::InnerAction;
+  return Property::Unknown;
+}
+
+enum FrameKey {
+  kFrameIndex, kTween, kEasingData, kValue, kX, kY, kColor, kTextureFile, kInnerActionType, kSingleFrameIndex,
+  kCurrentAniamtionName
+};
+
+const J::Keys& frameKeys() {
+  static const J::Keys keys{"FrameIndex", "Tween",          "EasingData",       "Value",
+                            "X",          "Y",              "Color",            "TextureFile",
+                            "InnerActionType", "SingleFrameIndex", "CurrentAniamtionName"};
+  return keys;
+}
+
+}  // namespace
 
 bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
   const JsonValue* ranges = nullptr;
@@ -233,17 +304,16 @@ bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
     const JsonValue* frames = nullptr;
     if (!list(&entry, "Frames", frames)) return fail("\"Frames\" of a timeline is not a list");
     if (!frames) continue;
-    const std::string& p = t.property;
-    bool known = p == "VisibleForFrame" || p == "Position" || p == "Scale" || p == "RotationSkew" ||
-                 p == "CColor" || p == "FrameEvent" || p == "FileData" || p == "Alpha" || p == "AnchorPoint" ||
-                 p == "ZOrder" || p == "ActionValue";
-    if (!known) continue;
+    const Property p = propertyOf(t.property);
+    if (p == Property::Unknown) continue;
+    t.frames.reserve(frames->Size());
     for (const JsonValue& fo : frames->GetArray()) {
       if (!fo.IsObject()) return fail("a key frame is not an object");
+      const J::Fields k(frameKeys(), &fo);
       Frame& f = t.frames.emplace_back();
-      f.frameIndex = J::getInt(&fo, "FrameIndex", 0);
-      f.tween = J::getBool(&fo, "Tween", true);
-      if (const JsonValue* easing = object(&fo, "EasingData")) {
+      f.frameIndex = J::asInt(k[kFrameIndex], 0);
+      f.tween = J::asBool(k[kTween], true);
+      if (const JsonValue* easing = J::asObject(k[kEasingData])) {
         f.hasEasing = true;
         f.easingType = J::getInt(easing, "Type", 0);
         const JsonValue* points = J::getItem(easing, "Points");
@@ -254,29 +324,31 @@ bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
           }
         }
       }
-      if (p == "VisibleForFrame") {
-        f.visible = J::getBool(&fo, "Value", true);
-      } else if (p == "Position" || p == "Scale" || p == "RotationSkew" || p == "AnchorPoint") {
-        f.x = J::getFloatRound2(&fo, "X", 0);
-        f.y = J::getFloatRound2(&fo, "Y", 0);
-      } else if (p == "CColor") {
-        f.color = parseJsonColor(J::getItem(&fo, "Color"));
-      } else if (p == "FrameEvent") {
-        f.eventName = J::getStringView(&fo, "Value");
-      } else if (p == "FileData") {
-        const JsonValue* texture = J::getItem(&fo, "TextureFile");
-        f.textureType = J::getStringView(texture, "Type");
-        f.texturePath = J::getStringView(texture, "Path");
-        f.texturePlist = J::getStringView(texture, "Plist");
-      } else if (p == "Alpha") {
-        f.intValue = J::getInt(&fo, "Value", 255);
-      } else if (p == "ZOrder") {
-        f.intValue = J::getInt(&fo, "Value", 0);
-      } else if (p == "ActionValue") {
-        std::string_view type = J::getStringView(&fo, "InnerActionType");
-        f.innerActionType = type == "LoopAction" ? 0 : type == "NoLoopAction" ? 1 : 2;
-        f.singleFrameIndex = J::getInt(&fo, "SingleFrameIndex", 0);
-        f.innerAnimationName = J::getString(&fo, "CurrentAniamtionName", "-- ALL --");
+      switch (p) {
+        case Property::Visible: f.visible = J::asBool(k[kValue], true); break;
+        case Property::Pair:
+          f.x = J::asFloatRound2(k[kX], 0);
+          f.y = J::asFloatRound2(k[kY], 0);
+          break;
+        case Property::Color: f.color = parseJsonColor(k[kColor]); break;
+        case Property::Event: f.eventName = J::asStringView(k[kValue]); break;
+        case Property::Texture: {
+          const JsonValue* texture = k[kTextureFile];
+          f.textureType = J::getStringView(texture, "Type");
+          f.texturePath = J::getStringView(texture, "Path");
+          f.texturePlist = J::getStringView(texture, "Plist");
+          break;
+        }
+        case Property::Alpha: f.intValue = J::asInt(k[kValue], 255); break;
+        case Property::ZOrder: f.intValue = J::asInt(k[kValue], 0); break;
+        case Property::InnerAction: {
+          std::string_view type = J::asStringView(k[kInnerActionType]);
+          f.innerActionType = type == "LoopAction" ? 0 : type == "NoLoopAction" ? 1 : 2;
+          f.singleFrameIndex = J::asInt(k[kSingleFrameIndex], 0);
+          if (J::isString(k[kCurrentAniamtionName])) f.innerAnimationName = J::asStringView(k[kCurrentAniamtionName]);
+          break;
+        }
+        case Property::Unknown: break;
       }
     }
   }

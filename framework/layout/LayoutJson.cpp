@@ -70,14 +70,12 @@ int LayoutJson::getSize(const JsonValue* item) {
   return 0;
 }
 
-bool LayoutJson::getBool(const JsonValue* object, const char* key, bool defaultValue) {
-  const JsonValue* v = getItem(object, key);
+bool LayoutJson::asBool(const JsonValue* v, bool defaultValue) {
   if (!v) return defaultValue;
   return v->IsTrue();
 }
 
-int LayoutJson::getInt(const JsonValue* object, const char* key, int defaultValue) {
-  const JsonValue* v = getItem(object, key);
+int LayoutJson::asInt(const JsonValue* v, int defaultValue) {
   if (!v || !v->IsNumber()) return defaultValue;
   if (v->IsInt()) return v->GetInt();
   double d = std::trunc(v->GetDouble());
@@ -87,8 +85,7 @@ int LayoutJson::getInt(const JsonValue* object, const char* key, int defaultValu
   return static_cast<int>(d);
 }
 
-float LayoutJson::getFloat(const JsonValue* object, const char* key, float defaultValue) {
-  const JsonValue* v = getItem(object, key);
+float LayoutJson::asFloat(const JsonValue* v, float defaultValue) {
   if (!v || !v->IsNumber()) return defaultValue;
   return static_cast<float>(v->GetDouble());
 }
@@ -100,10 +97,30 @@ float LayoutJson::roundDown2(float value) {
   return std::trunc(scaled) / 100.0f + 0.0f;  // + 0 turns -0 into 0
 }
 
-float LayoutJson::getFloatRound2(const JsonValue* object, const char* key, float defaultValue) {
-  const JsonValue* v = getItem(object, key);
+float LayoutJson::asFloatRound2(const JsonValue* v, float defaultValue) {
   if (!v || !v->IsNumber()) return defaultValue;
   return roundDown2(static_cast<float>(v->GetDouble()));
+}
+
+std::string_view LayoutJson::asStringView(const JsonValue* v, std::string_view defaultValue) {
+  if (!v || !v->IsString()) return defaultValue;
+  return std::string_view(v->GetString(), v->GetStringLength());
+}
+
+bool LayoutJson::getBool(const JsonValue* object, const char* key, bool defaultValue) {
+  return asBool(getItem(object, key), defaultValue);
+}
+
+int LayoutJson::getInt(const JsonValue* object, const char* key, int defaultValue) {
+  return asInt(getItem(object, key), defaultValue);
+}
+
+float LayoutJson::getFloat(const JsonValue* object, const char* key, float defaultValue) {
+  return asFloat(getItem(object, key), defaultValue);
+}
+
+float LayoutJson::getFloatRound2(const JsonValue* object, const char* key, float defaultValue) {
+  return asFloatRound2(getItem(object, key), defaultValue);
 }
 
 std::string LayoutJson::getString(const JsonValue* object, const char* key, const std::string& defaultValue) {
@@ -113,12 +130,46 @@ std::string LayoutJson::getString(const JsonValue* object, const char* key, cons
 }
 
 std::string_view LayoutJson::getStringView(const JsonValue* object, const char* key, std::string_view defaultValue) {
-  const JsonValue* v = getItem(object, key);
-  if (!v || !v->IsString()) return defaultValue;
-  return std::string_view(v->GetString(), v->GetStringLength());
+  return asStringView(getItem(object, key), defaultValue);
 }
 
-bool LayoutJson::hasString(const JsonValue* object, const char* key) {
-  const JsonValue* v = getItem(object, key);
-  return v && v->IsString();
+bool LayoutJson::hasString(const JsonValue* object, const char* key) { return isString(getItem(object, key)); }
+
+// --- Keys and Fields ---
+
+size_t LayoutJson::Keys::hash(const char* name, size_t length) {
+  if (length == 0) return 0;
+  auto c = [name](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(name[i])); };
+  return (length * 131 + c(0) * 31 + c(length - 1) * 7 + c(length / 2)) & (kSlots - 1);
+}
+
+LayoutJson::Keys::Keys(std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    if (count == kMaxKeys) break;  // a programming slip; later keys simply read as missing
+    const std::string_view name(key);
+    if (indexOf(name.data(), name.size()) >= 0) continue;
+    names[count] = name;
+    size_t slot = hash(name.data(), name.size());
+    while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+    slots[slot] = static_cast<int8_t>(count + 1);
+    ++count;
+  }
+}
+
+int LayoutJson::Keys::indexOf(const char* name, size_t length) const {
+  for (size_t slot = hash(name, length);; slot = (slot + 1) & (kSlots - 1)) {
+    const int entry = slots[slot];
+    if (entry == 0) return -1;
+    const std::string_view& key = names[static_cast<size_t>(entry - 1)];
+    if (key.size() == length && std::memcmp(key.data(), name, length) == 0) return entry - 1;
+  }
+}
+
+LayoutJson::Fields::Fields(const Keys& keys, const JsonValue* object) {
+  if (!object || !object->IsObject()) return;
+  for (auto m = object->MemberBegin(); m != object->MemberEnd(); ++m) {
+    if (!m->name.IsString()) continue;
+    const int key = keys.indexOf(m->name.GetString(), m->name.GetStringLength());
+    if (key >= 0 && values[static_cast<size_t>(key)] == nullptr) values[static_cast<size_t>(key)] = &m->value;
+  }
 }

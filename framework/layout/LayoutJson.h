@@ -3,6 +3,9 @@
 // default the caller gives. Keys are matched exactly; the first of duplicate keys wins. A key
 // holding a value of another type reads as missing. No state: every function may be called
 // on any thread (the preloader's workers read layouts with them).
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,4 +56,42 @@ class LayoutJson {
   static std::string_view getStringView(const JsonValue* object, const char* key, std::string_view defaultValue = {});
   // True when the key holds a text.
   static bool hasString(const JsonValue* object, const char* key);
+
+  // The same reads of a value already looked up (null: the key is missing).
+  static bool asBool(const JsonValue* value, bool defaultValue);
+  static int asInt(const JsonValue* value, int defaultValue);
+  static float asFloat(const JsonValue* value, float defaultValue);
+  static float asFloatRound2(const JsonValue* value, float defaultValue);
+  static std::string_view asStringView(const JsonValue* value, std::string_view defaultValue = {});
+  static bool isString(const JsonValue* value) { return value && value->IsString(); }
+  static const JsonValue* asObject(const JsonValue* value) { return value && value->IsObject() ? value : nullptr; }
+
+  // The keys a reader asks of one kind of object, made once. Asking each key of an object with
+  // many members scans them all every time; `Fields` reads the members once instead.
+  class Keys {
+   public:
+    static constexpr size_t kMaxKeys = 64;
+    Keys(std::initializer_list<const char*> keys);
+    // The key's place in the list, or -1.
+    int indexOf(const char* name, size_t length) const;
+    size_t size() const { return count; }
+
+   private:
+    static constexpr size_t kSlots = 256;  // a power of two, well above kMaxKeys
+    static size_t hash(const char* name, size_t length);
+    std::array<std::string_view, kMaxKeys> names{};
+    std::array<int8_t, kSlots> slots{};  // key index + 1; 0 empty
+    size_t count = 0;
+  };
+
+  // One object's members under the keys of a `Keys`: the value of each, the first of duplicate
+  // names kept, null when missing (or when `object` is not an object).
+  class Fields {
+   public:
+    Fields(const Keys& keys, const JsonValue* object);
+    const JsonValue* operator[](int key) const { return values[static_cast<size_t>(key)]; }
+
+   private:
+    std::array<const JsonValue*, Keys::kMaxKeys> values{};
+  };
 };

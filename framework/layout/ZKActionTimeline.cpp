@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -227,15 +228,37 @@ void ZKActionTimeline::startWithTarget(Node* node) {
   if (node) bindBelow(node);
 }
 
-void ZKActionTimeline::bindBelow(Node* node) {
+namespace {
+
+// (action tag, timeline), sorted by tag, timelines of one tag in their order.
+using TimelinesByTag = std::vector<std::pair<int, engine::Timeline*>>;
+
+void bindTimelines(Node* node, const TimelinesByTag& byTag) {
   for (Node* child : node->getChildren()) {
-    if (int tag = actionTagOfNode(child)) {
-      for (Timeline* timeline : getTimelines())
-        if (timeline->getActionTag() == tag) timeline->setNode(child);
+    ZKBase* base = ZKBase::convertToZKBase(child);
+    const int tag = base ? base->getAnimationActionTag() : ZKActionTimeline::actionTagOfNode(child);
+    if (tag != 0) {
+      auto it = std::lower_bound(byTag.begin(), byTag.end(), tag,
+                                 [](const std::pair<int, engine::Timeline*>& entry, int t) { return entry.first < t; });
+      for (; it != byTag.end() && it->first == tag; ++it) it->second->setNode(child);
     }
-    // A nested layout animates its own parts.
-    if (!dynamic_cast<ZKLayerJson*>(child)) bindBelow(child);
+    // A nested layout animates its own parts. Only layers can be layouts.
+    const bool layout = base && base->getZKInstanceType() == 2 && dynamic_cast<ZKLayerJson*>(child);
+    if (!layout) bindTimelines(child, byTag);
   }
+}
+
+}  // namespace
+
+void ZKActionTimeline::bindBelow(Node* node) {
+  // Looked up by tag: a long layout has hundreds of timelines and nodes.
+  if (getTimelines().empty()) return;
+  TimelinesByTag byTag;
+  byTag.reserve(getTimelines().size());
+  for (Timeline* timeline : getTimelines()) byTag.emplace_back(timeline->getActionTag(), timeline);
+  std::stable_sort(byTag.begin(), byTag.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  bindTimelines(node, byTag);
 }
 
 void ZKActionTimeline::gotoFrame(Node* node, int frameIndex) {

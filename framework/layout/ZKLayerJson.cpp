@@ -54,6 +54,7 @@ int ZKLayerJson::getSubNodeIndexByKey(const std::string& name) const {
   }
   if (!subNodeIndexValid) {
     subNodeIndex.clear();
+    subNodeIndex.reserve(subNodes.size());
     for (size_t i = 0; i < subNodes.size(); ++i) subNodeIndex.emplace(subNodes[i].first, static_cast<int>(i));
     subNodeIndexValid = true;
   }

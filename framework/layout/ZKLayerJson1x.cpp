@@ -175,12 +175,13 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
         label->setVerticalAlignment(desc.vAlignment == 0   ? engine::TextVAlignment::TOP
                                     : desc.vAlignment == 2 ? engine::TextVAlignment::BOTTOM
                                                            : engine::TextVAlignment::CENTER);
-        if (desc.text) label->setString(*desc.text);
-        // Without a font file the label keeps the system font, at the file's size.
+        // Without a font file the label keeps the system font, at the file's size. The font
+        // comes before the text so that the text is laid out once, in its own font.
         if (config.fontFilePath.empty())
           label->setSystemFontSize(config.fontSize);
         else
           label->setTTFConfig(config);
+        if (desc.text) label->setString(*desc.text);
       }
       break;
     case JsonNodeTypeBMFont:

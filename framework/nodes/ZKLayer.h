@@ -43,7 +43,8 @@ class ZKLayer : public ZKProtectedNode<engine::Layer>, public ZKBase {
   // Passed on to every direct framework child.
   void loadSpriteTextureAddSuffix(const std::string& suffix, const std::string& tail, bool async) override;
   void loadSpriteTextureRemoveSuffix(const std::string& suffix, bool async) override;
-  int getZKInstanceType() const override { return 2; }
+  // Final: the timeline binder tells layouts from other nodes by it.
+  int getZKInstanceType() const final { return 2; }
 
   // --- Engine node overrides ---
   void onEnter() override { doOnEnter(); ZKProtectedNode::onEnter(); }

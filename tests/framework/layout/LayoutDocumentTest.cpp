@@ -59,6 +59,26 @@ TEST(LayoutJson, TypedReadsTakeTheDefaultForMissingOrOtherTypes) {
   EXPECT_EQ(LayoutJson::getItemAt(doc.get(), -1), nullptr);
 }
 
+// One pass over an object's members gives what the keyed reads give: the first of duplicate
+// names, null for missing keys and names only a byte or a length away, nothing for a non-object.
+TEST(LayoutJson, FieldsMatchTheKeyedReads) {
+  const LayoutJson::Keys keys{"X", "Y", "ScaleX", "ScaleY", "dup", "", "ab", "ba", "abc", "X"};
+  EXPECT_EQ(keys.size(), 9u);  // the second "X" is the same key
+  auto doc = parse(R"({"Y":2,"dup":1,"dup":2,"":5,"ba":"b","Scale":9,"ScaleXY":9,"x":9,"abcd":9})");
+  ASSERT_TRUE(doc);
+  const LayoutJson::Fields fields(keys, doc.get());
+  for (const char* key : {"X", "Y", "ScaleX", "ScaleY", "dup", "", "ab", "ba", "abc"}) {
+    const int index = keys.indexOf(key, std::char_traits<char>::length(key));
+    ASSERT_GE(index, 0) << key;
+    EXPECT_EQ(fields[index], LayoutJson::getItem(doc.get(), key)) << key;
+  }
+  EXPECT_EQ(LayoutJson::asInt(fields[keys.indexOf("dup", 3)], 0), 1);
+  EXPECT_EQ(keys.indexOf("Scale", 5), -1);
+  auto list = parse("[1,2]");
+  const LayoutJson::Fields none(keys, list.get());
+  EXPECT_EQ(none[keys.indexOf("Y", 1)], nullptr);
+}
+
 TEST(LayoutJson, RootWithWidgetTreeIsTheOlderGeneration) {
   EXPECT_TRUE(LayoutJson::isJson1x(*parse(R"({"Content":{},"widgetTree":{}})")));
   EXPECT_FALSE(LayoutJson::isJson1x(*parse(R"({"Content":{}})")));
