@@ -160,7 +160,7 @@ std::string roadScript(const std::string& folder, const Shape& shape, const Caro
     const engine::Vec2 feet = carousel.spots[seat % 3];
     const engine::Vec2 grip(std::min(feet.x, right), feet.y + 40);
     drag(grip, grip + (carousel.horse + engine::Vec2(0, 10) - feet), 20);
-    wait(seat == 2 ? 240 : 120);
+    wait(seat == 2 ? 180 : 120);
   }
   s << "# all six seated: 4 s, loading, the zoom and the crank rising\n";
   shot(600, "08_music_box.png");
