@@ -165,10 +165,11 @@ std::string roadScript(const std::string& folder, const Shape& shape, const Caro
   s << "# all six seated: 4 s, loading, the zoom and the crank rising\n";
   shot(600, "08_music_box.png");
   s << "# the crank turned clockwise, a third of a turn a stroke at 12 degrees a frame, until the bar is full\n";
+  // A radius of 45 keeps the strokes inside a 4:3 frame, which cuts the crank's right side.
   for (int stroke = 0; stroke < 20; ++stroke) {
     const float from = (75 - 120 * stroke) * 3.14159265f / 180, to = from - 120 * 3.14159265f / 180;
-    drag(carousel.crank + engine::Vec2(std::cos(from), std::sin(from)) * 60,
-         carousel.crank + engine::Vec2(std::cos(to), std::sin(to)) * 60, 10);
+    drag(carousel.crank + engine::Vec2(std::cos(from), std::sin(from)) * 45,
+         carousel.crank + engine::Vec2(std::cos(to), std::sin(to)) * 45, 10);
   }
   shot(60, "09_music.png");
   s << "# the music plays for 9.5 s; the game ends 1 s later and the result dialog opens 2 s after that\n";
