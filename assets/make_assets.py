@@ -803,17 +803,6 @@ write("snapshotBg.png", png(900, 560, lambda x, y: (255, 255, 255, 255) if min(x
                             else (0, 0, 0, 0)))
 picture("snapshotEffect.png", 16, 16, (255, 255, 255, 255), (255, 255, 255, 255))
 
-# --- the stand-in mini-game ------------------------------------------------------------------------
-# The desktop build's stand-in for the games that have no scene yet: its name and a big button.
-
-picture("game/stand_in_game/finish.png", 360, 160, (80, 200, 90, 255))
-write("game/json/stand_in_game.json", layout2x([
-    n_colour("background", 0, 0, WIDTH, HEIGHT, (250, 240, 200)),
-    n_text("title", "GAME", WIDTH / 2, 560, 60),
-    n_button("finish", "game/stand_in_game/finish.png", WIDTH / 2, 330, "FINISH") | {"Size": pos(360, 160),
-                                                                                   "FontSize": 60},
-]))
-
 # --- the attractions ---------------------------------------------------------------------------------
 # Each mini-game's assets come from its own generator, assets/attractions/<attraction>.py, run in
 # this file's namespace so it has every helper above. A generator adds the sound groups and keys

@@ -1,7 +1,8 @@
-// Ten rounds of the sample park's road in one process: hub, ride, stand-in game, finish, result
-// dialog, OK, hub. Whatever a round loads is let go again: measured in the stand-in game of
-// each round (after its own cache purge), the texture cache, the skeleton data cache and the
-// live nodes do not grow from one round to the next.
+// Ten rounds of the sample park's road in one process: hub, ride 5, the carousel's three scenes
+// played to their end, the result dialog, OK, hub. Whatever a round loads is let go again:
+// measured in the carousel's first scene of each round (after its own cache purge), the texture
+// cache, the skeleton data cache and the live nodes do not grow from one round to the next.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -10,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "demo/StandInGame.h"
 #include "desktop/DesktopHost.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostChannel.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -21,8 +22,10 @@
 #include "framework/nodes/ZKButton.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
+#include "framework/scroll/ZKScrollLayer.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
+#include "framework/touch/ZKBase.h"
 #include "framework/utils/ZKUtils.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
@@ -32,6 +35,9 @@
 #include "game/home/P041.h"
 #include "game/home/Splash.h"
 #include "host/GameApplication.h"
+#include "minigames/rides/carousel/P005.h"
+#include "minigames/rides/carousel/P0051.h"
+#include "minigames/rides/carousel/P0052.h"
 #include "tests/support/AppFixture.h"
 #include "uikit/TQModalDialogEx.h"
 
@@ -59,8 +65,6 @@ class RoadMemoryTest : public testing_support::AppFixture {
     _host = std::make_shared<DesktopHost>("Google", writablePath() + "host", [](const std::string&) {});
     ASSERT_TRUE(_host->prepareFolders());
     engine::HostChannel::getInstance()->setTransport(_host);
-    setenv("PARK_STAND_IN", "8", 1);  // ride 5's game plays as the stand-in, whatever is built
-    StandInGame::registerWhereMissing();
     _app = std::make_unique<GameApplication>(
         GameApplication::GameHooks{&Common::isWideScreenDevice, &Common::loadCommonEffect, &Splash::createScene});
     ASSERT_TRUE(_app->applicationDidFinishLaunching());
@@ -80,9 +84,11 @@ class RoadMemoryTest : public testing_support::AppFixture {
     engine::FileUtils::getInstance()->setSearchPaths(_searchPaths);
   }
 
-  // Frames as the desktop program runs them: the host's reports first.
+  // Frames as the desktop program runs them: the host's reports first. A loading screen waits
+  // for its preloads on worker threads; frames without drawing would outrun them.
   void step(int frames) {
     for (int i = 0; i < frames; ++i) {
+      if (Loading::s_isLoading) ZKLayerJsonPreload::getInstance()->waitForWorkersIdle();
       _host->tick();
       stepFrames(1);
     }
@@ -114,8 +120,66 @@ class RoadMemoryTest : public testing_support::AppFixture {
     return nullptr;
   }
 
-  // From the hub through ride 5 and the stand-in game back to the hub; the census is taken in
-  // the game.
+  static engine::Vec2 world(const engine::Node* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+  }
+
+  // The carousel's decoration: the first picture of each list, then the next button.
+  void decorate(P005* scene) {
+    for (int part = 0; part < 3; ++part) {
+      ASSERT_TRUE(stepUntil([&] {
+        return !scene->getPictures().empty() && ZKBase::convertToZKBase(scene->getPictures()[0])->isEnabled() &&
+               scene->getList(scene->getDomeType())->getNumberOfRunningActions() == 0;
+      }, 600)) << "part " << part;
+      tap(world(scene->getPictures()[0]));
+      ASSERT_TRUE(stepUntil([&] {
+        return scene->nextButton->isVisible() && scene->nextButton->getNumberOfRunningActions() == 0;
+      }, 300)) << "part " << part;
+      tapNode(scene->nextButton);
+    }
+  }
+  // The seating: each waiting visitor dragged by its body onto the front horse, until all six sit.
+  void seatEveryone(P0051* scene) {
+    auto waiting = [&]() -> ZKSkeletonAnimation* {
+      if (scene->getStep() != 2 || scene->isTurning() || scene->isBusy() || !scene->getFrontHorse()) return nullptr;
+      for (ZKSkeletonAnimation* v : scene->getVisitors())
+        if (v->isVisible() && v->isEnabled() && v->getNumberOfRunningActions() == 0 &&
+            v->getParent()->getName() == "npcLayer")
+          return v;
+      return nullptr;
+    };
+    for (int seated = 0; seated < 6; ++seated) {
+      ZKSkeletonAnimation* visitor = nullptr;
+      ASSERT_TRUE(stepUntil([&] { return (visitor = waiting()) != nullptr; }, 900)) << seated << " seated";
+      const engine::Vec2 feet = world(visitor);
+      const engine::Vec2 grip = feet + engine::Vec2(0, 40);
+      drag(grip, grip + (world(scene->getFrontHorse()->horse) + engine::Vec2(0, 10) - feet), 15, 2);
+      step(1);
+    }
+  }
+  // The music box: the crank turned clockwise, 6 degrees a frame, until the bar is full.
+  void crank(P0052* scene) {
+    ASSERT_TRUE(stepUntil([&] { return scene->getStep() == 2; }, 600));
+    step(5);
+    const engine::Vec2 centre = world(scene->getHandle());
+    auto at = [&](float degrees) {
+      return centre + engine::Vec2(std::cos(degrees * 3.14159265f / 180), std::sin(degrees * 3.14159265f / 180)) * 60;
+    };
+    float degrees = 10;
+    press(0, at(degrees));
+    step(1);
+    for (int i = 0; i < 900 && scene->getStep() == 2; ++i) {
+      degrees -= 6;
+      move(0, at(degrees));
+      step(1);
+    }
+    release(0, at(degrees));
+    step(1);
+    ASSERT_EQ(scene->getStep(), 3) << "the bar is full";
+  }
+
+  // From the hub through ride 5 and the carousel back to the hub; the census is taken in the
+  // carousel's first scene.
   Census playRound(int round) {
     SCOPED_TRACE("round " + std::to_string(round));
     P031* hub = nullptr;
@@ -128,16 +192,33 @@ class RoadMemoryTest : public testing_support::AppFixture {
     if (!ride) return {};
     tapNode(ride, engine::Vec2(0, 100));  // the top of the ride, above its visitor's bubble
 
-    StandInGame* game = nullptr;
-    EXPECT_TRUE(stepUntil([&] { return (game = shown<StandInGame>()) != nullptr; }, 900)) << "the stand-in game";
-    if (!game) return {};
+    P005* decoration = nullptr;
+    EXPECT_TRUE(stepUntil([&] { return (decoration = shown<P005>()) != nullptr; }, 900)) << "the carousel";
+    if (!decoration) return {};
     step(60);  // past the scene's own purge, 0.1 s after it showed
     const Census census{engine::TextureCache::getInstance()->getTextureCount(),
                         ZKSkeletonDataCache::getInstance()->getEntryCount(), engine::Node::getLiveNodeCount()};
 
-    tapNode(game->sceneJson->getSubButton("finish"));
+    // The carousel's own play is checked by its road test: here it runs without drawing.
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* renderer = director->getRenderer();
+    director->setRenderer(nullptr);
+    decorate(decoration);
+    P0051* seating = nullptr;
+    if (!HasFailure()) {
+      EXPECT_TRUE(stepUntil([&] { return (seating = shown<P0051>()) != nullptr; }, 900)) << "the seating";
+    }
+    if (seating) seatEveryone(seating);
+    P0052* box = nullptr;
+    if (!HasFailure()) {
+      EXPECT_TRUE(stepUntil([&] { return (box = shown<P0052>()) != nullptr; }, 900)) << "the music box";
+    }
+    if (box) crank(box);
+    director->setRenderer(renderer);
+    if (!box || HasFailure()) return census;
+
     P034* result = nullptr;
-    EXPECT_TRUE(stepUntil([&] { return (result = resultDialog(game)) != nullptr; }, 300)) << "the result dialog";
+    EXPECT_TRUE(stepUntil([&] { return (result = resultDialog(box)) != nullptr; }, 900)) << "the result dialog";
     if (!result) return census;
     engine::Node* ok = result->getLayout()->getSubNode("ok");
     EXPECT_TRUE(stepUntil([&] { return ok->isVisible(); }, 900)) << "its buttons";

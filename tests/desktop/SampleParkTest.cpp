@@ -357,7 +357,7 @@ TEST_F(SampleParkTest, TheHubAndToyStageSoundsHaveTheirFiles) {
   for (const char* model : {"Boy", "Dragon", "Alien", "Primitive", "Vampire", "Wolf", "Zombie"})
     for (const char* sound : {":hello", ":happy"}) keys.push_back(std::string(model) + sound);
   keys.push_back("Boy:walk");
-  // Every scene's music, the stand-in games' included.
+  // Every scene's music.
   for (int n = 1; n <= 16; ++n) {
     char key[16];
     std::snprintf(key, sizeof key, "BGM:P%03d", n);
