@@ -752,9 +752,7 @@ void P003::updateUI(float) {
   leaders.clear();
   for (int i = 0; i < 3; ++i) {
     if (fresh[i] == 1) leaders.push_back(i);
-    char name[16];
-    std::snprintf(name, sizeof name, "board%02d", i + 1);
-    engine::Node* board = sceneJson->getSubNode(name);
+    engine::Node* board = sceneJson->getSubNode("board0" + std::to_string(i + 1));
     if (auto* score = dynamic_cast<engine::Label*>(board->getChildByName("score"))) score->setString(std::to_string(coinCounts[i]));
     if (auto* rank = dynamic_cast<engine::Label*>(board->getChildByName("rank"))) {
       rank->setString(std::to_string(fresh[i]));
