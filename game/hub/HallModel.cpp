@@ -393,7 +393,10 @@ void HallModel::onTrackComplete(int trackIndex) {
       Loading::gotoScene(kGameNumberP001, nullptr);
     } else if (visitor.status == kPlayInfoStatusWaiting) {
       const int number = P031Rides::gameNumberOf(visitor.gameId);
-      if (number > 0) Loading::gotoScene(number, nullptr);
+      if (number > 0) {
+        P031Rides::logPlan(visitor.gameId, number);
+        Loading::gotoScene(number, nullptr);
+      }
     }
   }
 }

@@ -686,19 +686,9 @@ void P031::onRideClick(Node* node, ZKTouchEvent* event) {
   ride->playAnimation("aniClick", false, 1);
   const int number = P031Rides::serveRide(n);
   if (number > 0) {
-    logPlan(n, number);
+    P031Rides::logPlan(n, number);
     Loading::gotoScene(number, nullptr);
   }
-}
-
-void P031::logPlan(int ride, int number) {
-  const GameManager* manager = GameManager::getInstance();
-  std::string line = "ride " + std::to_string(ride) + " opens game " + std::to_string(number) + " for model " +
-                     std::to_string(manager->currentPlayInfo.modelNo) + "; visitors (model:game:status)";
-  for (const PlayInfo& visitor : manager->playInfoList)
-    line += " " + std::to_string(visitor.modelNo) + ":" + std::to_string(visitor.gameId) + ":" +
-            std::to_string(visitor.status);
-  logLine(line);
 }
 
 void P031::initRubbish() {

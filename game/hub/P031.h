@@ -124,8 +124,6 @@ class P031 : public PBase, public HallHub {
   void initLayer();
   void initPoppy();
   void initHallSk();
-  // One debug line as a ride opens its game: the visitor served and the plan, for a run's log.
-  void logPlan(int ride, int number);
   void initRubbish();
   void loadModel();
   void showBubble();

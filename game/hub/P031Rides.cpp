@@ -1,5 +1,8 @@
 #include "game/hub/P031Rides.h"
 
+#include <string>
+
+#include "engine/base/OperationLog.h"
 #include "game/GameManager.h"
 
 int P031Rides::gameNumberOf(int hubGameId) {
@@ -30,3 +33,14 @@ int P031Rides::serveRide(int hubGameId) {
 }
 
 float P031Rides::ticketDelay(std::size_t visitorCount) { return visitorCount < 4 ? 0.0f : 2.0f; }
+
+void P031Rides::logPlan(int hubGameId, int number) {
+  static constexpr engine::OperationLog logLine("ZKUtils", "P031");
+  const GameManager* manager = GameManager::getInstance();
+  std::string line = "ride " + std::to_string(hubGameId) + " opens game " + std::to_string(number) + " for model " +
+                     std::to_string(manager->currentPlayInfo.modelNo) + "; visitors (model:game:status)";
+  for (const PlayInfo& visitor : manager->playInfoList)
+    line += " " + std::to_string(visitor.modelNo) + ":" + std::to_string(visitor.gameId) + ":" +
+            std::to_string(visitor.status);
+  logLine(line);
+}

@@ -20,4 +20,7 @@ class P031Rides {
   // Seconds before new visitors set off for the ticket booth: none while fewer than four
   // visitors are planned, else 2.
   static float ticketDelay(std::size_t visitorCount);
+  // One debug line as hub game `hubGameId` opens its game `number`, by a ride tap or a tap on
+  // its waiting visitor: the visitor served and the plan, for a run's log.
+  static void logPlan(int hubGameId, int number);
 };
