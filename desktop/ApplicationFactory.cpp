@@ -6,10 +6,18 @@
 #include "engine/platform/FileUtils.h"
 
 #if defined(PARK_HAVE_GAME_APPLICATION)
+#include "framework/layout/ZKLayerJsonPreload.h"
 #include "game/Common.h"
+#include "game/Loading.h"
 #include "game/home/Splash.h"
 #include "host/GameApplication.h"
 #endif
+
+void settleBackgroundLoading() {
+#if defined(PARK_HAVE_GAME_APPLICATION)
+  if (Loading::s_isLoading) ZKLayerJsonPreload::getInstance()->waitForWorkersIdle();
+#endif
+}
 
 bool hasGameApplication() {
 #if defined(PARK_HAVE_GAME_APPLICATION)

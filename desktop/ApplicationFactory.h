@@ -11,3 +11,7 @@
 std::unique_ptr<engine::Application> makeApplication(const std::string& assetsFolder);
 // True when this build holds the game's application.
 bool hasGameApplication();
+// On the virtual clock a frame must not outrun the game's background loaders, or a run's
+// frames would meet other scenes on a busier machine: while a loading screen waits for them,
+// this blocks until they are idle. Does nothing without the game.
+void settleBackgroundLoading();

@@ -154,6 +154,7 @@ int DesktopRunner::runFrames(int frames) {
     _host->tick();
     const double interval = director->getAnimationInterval();
     if (Clock::isVirtual()) {
+      settleBackgroundLoading();
       director->stepFrames(1, static_cast<float>(interval));
       continue;
     }
