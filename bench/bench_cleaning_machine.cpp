@@ -7,46 +7,26 @@
 
 #include <string>
 
-#include "bench/BenchView.h"
-#include "engine/platform/FileUtils.h"
+#include "bench/BenchSamplePark.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
-#include "game/Common.h"
-#include "game/GameManager.h"
 #include "game/Loading.h"
 #include "minigames/stalls/cleaning_machine/Box2dP007.h"
 #include "minigames/stalls/cleaning_machine/GoodRef.h"
 #include "minigames/stalls/cleaning_machine/P007.h"
-#include "tests/support/RecordingHost.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-void steps(int frames) { engine::Director::getInstance()->stepFrames(frames, kDt); }
+using bench::steps;
 
 void BM_CleaningMachineFrameInTheTallRoom(benchmark::State& state) {
-  if (!bench::setUpView()) {
-    state.SkipWithError("no headless GL");
-    return;
-  }
-  engine::FileUtils::getInstance()->addSearchPath(std::string(PARK_SOURCE_DIR) + "/assets/", true);
-  auto host = testing_support::RecordingHost::install();
-  ZKUtils::start();
-  Common::sound.resetForTests();
-  GameManager::destroyInstance();
+  bench::SamplePark park;
+  auto* scene = park.show<P007>(state, P007::createSceneNode);
+  if (!scene) return;
   engine::Director* d = engine::Director::getInstance();
-  auto* scene = dynamic_cast<P007*>(P007::createSceneNode(nullptr));
-  if (!scene) {
-    state.SkipWithError("no scene");
-    return;
-  }
-  engine::Scene* holder = engine::Scene::create();
-  holder->addChild(scene);
-  d->replaceScene(holder);
-  steps(2);
   for (int i = 0; i < 900 && scene->getGameState() != 0; ++i) steps(1);
   scene->onSceneTouchAbe(nullptr, nullptr);
   scene->onSceneTouchEnded(nullptr, nullptr);

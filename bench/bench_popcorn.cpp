@@ -8,23 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchView.h"
-#include "engine/platform/FileUtils.h"
+#include "bench/BenchSamplePark.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/utils/ZKUtils.h"
-#include "game/Common.h"
-#include "game/GameManager.h"
 #include "minigames/stalls/popcorn/Box2dP0104.h"
 #include "minigames/stalls/popcorn/P0104.h"
 #include "tests/minigames/stalls/popcorn/SwipingPlay.h"
-#include "tests/support/RecordingHost.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-void steps(int frames) { engine::Director::getInstance()->stepFrames(frames, kDt); }
+using bench::steps;
 
 struct BodyState {
   b2Body* body;
@@ -33,25 +28,10 @@ struct BodyState {
 };
 
 void BM_PopcornSwipingFrameAtTheFullestWave(benchmark::State& state) {
-  if (!bench::setUpView()) {
-    state.SkipWithError("no headless GL");
-    return;
-  }
-  engine::FileUtils::getInstance()->addSearchPath(std::string(PARK_SOURCE_DIR) + "/assets/", true);
-  auto host = testing_support::RecordingHost::install();
-  ZKUtils::start();
-  Common::sound.resetForTests();
-  GameManager::destroyInstance();
+  bench::SamplePark park;
+  auto* scene = park.show<P0104>(state, P0104::createSceneNode);
+  if (!scene) return;
   engine::Director* d = engine::Director::getInstance();
-  auto* scene = dynamic_cast<P0104*>(P0104::createSceneNode(nullptr));
-  if (!scene) {
-    state.SkipWithError("no scene");
-    return;
-  }
-  engine::Scene* holder = engine::Scene::create();
-  holder->addChild(scene);
-  d->replaceScene(holder);
-  steps(2);
   popcorn_play::SwipingPlayer play(scene, steps);
   play.batch = 5;
   if (!play.guided()) {

@@ -8,47 +8,27 @@
 #include <cmath>
 #include <string>
 
-#include "bench/BenchView.h"
-#include "engine/platform/FileUtils.h"
+#include "bench/BenchSamplePark.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/touch/ZKTouchEvent.h"
 #include "framework/utils/ZKUtils.h"
-#include "game/Common.h"
-#include "game/GameManager.h"
 #include "game/toolkit/PoppyUnits.h"
 #include "minigames/stalls/popcorn/P0103.h"
 #include "minigames/stalls/popcorn/PopcornHandOver.h"
-#include "tests/support/RecordingHost.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-void steps(int frames) { engine::Director::getInstance()->stepFrames(frames, kDt); }
+using bench::steps;
 
 void BM_PopcornPickingFrameWithThirtyPieces(benchmark::State& state) {
-  if (!bench::setUpView()) {
-    state.SkipWithError("no headless GL");
-    return;
-  }
-  engine::FileUtils::getInstance()->addSearchPath(std::string(PARK_SOURCE_DIR) + "/assets/", true);
-  auto host = testing_support::RecordingHost::install();
-  ZKUtils::start();
-  Common::sound.resetForTests();
-  GameManager::destroyInstance();
-  engine::Director* d = engine::Director::getInstance();
   PopcornHandOver record{31, 2};
-  auto* scene = dynamic_cast<P0103*>(P0103::createSceneNode(&record));
-  if (!scene) {
-    state.SkipWithError("no scene");
-    return;
-  }
-  engine::Scene* holder = engine::Scene::create();
-  holder->addChild(scene);
-  d->replaceScene(holder);
-  steps(2);
+  bench::SamplePark park;
+  auto* scene = park.show<P0103>(state, P0103::createSceneNode, &record);
+  if (!scene) return;
+  engine::Director* d = engine::Director::getInstance();
   for (int i = 0; i < 600 && !scene->isTouchReady(); ++i) steps(1);
   if (!scene->isTouchReady() || scene->getPieces().size() != 30) {
     state.SkipWithError("the cup did not come in");
