@@ -1,8 +1,7 @@
 // Built layouts against a recorded picture of them: every node's kind, properties and
 // children, the timeline and its bindings, and where the animations have taken the registered
-// nodes after some frames. Work on loading speed must leave all of it as it is. A changed
-// picture is written to the writable folder for comparison; with PARK_WRITE_LAYOUT_TREES set
-// the recorded one is rewritten instead.
+// nodes after some frames. Work on loading speed must leave all of it as it is. With
+// PARK_WRITE_LAYOUT_TREES set the recorded pictures are rewritten instead.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +12,6 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/timeline/Frame.h"
 #include "engine/timeline/Timeline.h"
@@ -139,10 +137,17 @@ TEST_P(LayoutTreeTest, BuildsAndAnimatesAsRecorded) {
   ASSERT_TRUE(in) << "no recorded picture " << recordedPath;
   std::stringstream recorded;
   recorded << in.rdbuf();
-  if (recorded.str() != actual) {
-    const std::string written = engine::FileUtils::getInstance()->getWritablePath() + name + ".txt";
-    std::ofstream(written) << actual;
-    FAIL() << name << " differs from " << recordedPath << "; this build's picture is in " << written;
+  if (recorded.str() == actual) return;
+  std::istringstream want(recorded.str()), got(actual);
+  std::string wantLine, gotLine;
+  for (int line = 1;; ++line) {
+    const bool moreWanted = static_cast<bool>(std::getline(want, wantLine));
+    const bool moreGot = static_cast<bool>(std::getline(got, gotLine));
+    if (!moreWanted && !moreGot) break;
+    if (moreWanted != moreGot || wantLine != gotLine) {
+      FAIL() << name << " differs from " << recordedPath << " at line " << line << "\n recorded: " << wantLine
+             << "\n now:      " << gotLine;
+    }
   }
 }
 
