@@ -98,8 +98,11 @@ Node* ZKLayerJson1x::readJsonNode(const Desc& desc, Node* node) {
     if (!child) continue;
     node->addChild(child);  // at its own "ZOrder"
     child->setPosition(inParentAnchorSpace(node, child->getPosition()));
-    if (ZKBase* base = ZKBase::convertToZKBase(child)) base->saveCurrentPosition();
-    if (auto* scroll = dynamic_cast<ZKScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
+    ZKBase* base = ZKBase::convertToZKBase(child);
+    if (base) base->saveCurrentPosition();
+    // Only layers can be scroll layers: a cross cast of every other node would search in vain.
+    if (base && base->getZKInstanceType() == 2)
+      if (auto* scroll = dynamic_cast<ZKScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
   }
   if (kind == JsonNodeTypeListView && desc.direction == 1) correctListViewTop(node);
   return node;
