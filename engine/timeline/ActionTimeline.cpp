@@ -147,6 +147,13 @@ void ActionTimeline::addTimeline(Timeline* timeline) {
   _timelines.push_back(timeline);
 }
 
+void ActionTimeline::addNewTimeline(Timeline* timeline) {
+  if (!timeline) return;
+  timeline->retain();
+  timeline->setActionTimeline(this);
+  _timelines.push_back(timeline);
+}
+
 void ActionTimeline::removeTimeline(Timeline* timeline) {
   auto it = std::find(_timelines.begin(), _timelines.end(), timeline);
   if (it == _timelines.end()) return;
@@ -175,7 +182,8 @@ ActionTimeline* ActionTimeline::clone() const {
   a->setDuration(_duration);
   a->_timeSpeed = _timeSpeed;
   a->_animationInfos = _animationInfos;
-  for (Timeline* t : _timelines) a->addTimeline(t->clone());
+  a->reserveTimelines(_timelines.size());
+  for (Timeline* t : _timelines) a->addNewTimeline(t->clone());
   return a;
 }
 

@@ -100,6 +100,10 @@ class ActionTimeline : public Action {
   virtual int actionTagOf(const Node* node) const;
   // Shows the current frame afresh on every timeline.
   void gotoCurrentFrame();
+  // As addTimeline, for timelines made just now for this action (none can be in the list yet,
+  // so none is searched for: a long layout has hundreds). `count` is how many will come.
+  void reserveTimelines(size_t count) { _timelines.reserve(count); }
+  void addNewTimeline(Timeline* timeline);
 
   int _duration = 0;
   float _timeSpeed = 1;

@@ -84,7 +84,8 @@ ZKActionTimeline* ZKActionTimeline::createActionTimeline(const Desc::Animation& 
   action->setTimeSpeed(animation.speed);
   for (const Desc::Range& range : animation.ranges)
     action->addAnimationInfo(engine::AnimationInfo{range.name, range.startIndex, range.endIndex});
-  for (const Desc::Timeline& timeline : animation.timelines) action->addTimeline(readTimeline(timeline));
+  action->reserveTimelines(animation.timelines.size());
+  for (const Desc::Timeline& timeline : animation.timelines) action->addNewTimeline(readTimeline(timeline));
   return action;
 }
 
@@ -210,7 +211,8 @@ ZKActionTimeline* ZKActionTimeline::clone() const {
   action->setDuration(getDuration());
   action->setTimeSpeed(getTimeSpeed());
   for (const auto& entry : getAnimationInfos()) action->addAnimationInfo(entry.second);
-  for (Timeline* timeline : getTimelines()) action->addTimeline(timeline->clone());
+  action->reserveTimelines(getTimelines().size());
+  for (Timeline* timeline : getTimelines()) action->addNewTimeline(timeline->clone());
   return action;
 }
 

@@ -1,16 +1,37 @@
 #include "framework/layout/ZKJsonAnimation.h"
 
-#include "engine/actions/Action.h"
-#include "engine/scene/Node.h"
+#include "engine/actions/Actions.h"
+#include "framework/layout/ZKLayerJson1x.h"
+
+void ZKJsonAnimation::makeActions() {
+  actions.reserve(tracks.size());
+  std::vector<engine::FiniteTimeAction*> steps;
+  for (const Track& track : tracks) {
+    steps.clear();
+    steps.reserve(track.keys.size());
+    for (const Key& key : track.keys) {
+      engine::ActionInterval* step = engine::Spawn::create(
+          engine::MoveTo::create(key.duration, key.position), engine::RotateTo::create(key.duration, key.rotation),
+          engine::ScaleTo::create(key.duration, key.scaleX, key.scaleY),
+          engine::FadeTo::create(key.duration, key.opacity));
+      steps.push_back(ZKLayerJson1x::easeOfTweenType(key.tweenType, step));
+    }
+    engine::Action* action = engine::Sequence::create(steps);
+    if (loop) action = engine::RepeatForever::create(static_cast<engine::ActionInterval*>(action));
+    action->setTag(track.tag);
+    actions.emplace_back(action);
+  }
+}
 
 void ZKJsonAnimation::playAnimation(bool stopAll) {
-  for (size_t i = 0; i < targets.size(); ++i) {
-    engine::Node* target = targets[i].get();
+  if (actions.size() != tracks.size()) makeActions();
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    engine::Node* target = tracks[i].target.get();
     engine::Action* action = actions[i].get();
     if (stopAll)
       target->stopAllActions();
     else
-      target->stopActionByTag(action->getTag());
+      target->stopActionByTag(tracks[i].tag);
     // The same action object runs every time: make sure it is not still running.
     target->stopAction(action);
     target->runAction(action);
@@ -18,11 +39,11 @@ void ZKJsonAnimation::playAnimation(bool stopAll) {
 }
 
 void ZKJsonAnimation::stopAnimation() {
-  for (size_t i = 0; i < targets.size(); ++i) targets[i]->stopActionByTag(actions[i]->getTag());
+  for (const Track& track : tracks) track.target->stopActionByTag(track.tag);
 }
 
 bool ZKJsonAnimation::isAnimationPlaying() const {
-  for (size_t i = 0; i < targets.size(); ++i)
-    if (targets[i]->getActionByTag(actions[i]->getTag())) return true;
+  for (const Track& track : tracks)
+    if (track.target->getActionByTag(track.tag)) return true;
   return false;
 }

@@ -53,13 +53,16 @@ int ZKLayerJson::getSubNodeIndexByKey(const std::string& name) const {
     return -1;
   }
   if (!subNodeIndexValid) {
-    subNodeIndex.clear();
-    subNodeIndex.reserve(subNodes.size());
-    for (size_t i = 0; i < subNodes.size(); ++i) subNodeIndex.emplace(subNodes[i].first, static_cast<int>(i));
+    subNodeIndex.resize(subNodes.size());
+    for (size_t i = 0; i < subNodes.size(); ++i) subNodeIndex[i] = static_cast<int>(i);
+    // Stable: the first entry of a name comes first.
+    std::stable_sort(subNodeIndex.begin(), subNodeIndex.end(),
+                     [this](int a, int b) { return subNodes[a].first < subNodes[b].first; });
     subNodeIndexValid = true;
   }
-  auto it = subNodeIndex.find(name);
-  return it == subNodeIndex.end() ? -1 : it->second;
+  auto it = std::lower_bound(subNodeIndex.begin(), subNodeIndex.end(), name,
+                             [this](int entry, const std::string& key) { return subNodes[entry].first < key; });
+  return it != subNodeIndex.end() && subNodes[*it].first == name ? *it : -1;
 }
 
 Node* ZKLayerJson::getSubNode(const std::string& name) const {
@@ -83,8 +86,12 @@ const char* ZKLayerJson::getSubKeyByNode(const Node* node) const {
 
 void ZKLayerJson::addSubNode(const std::string& name, Node* node) {
   subNodes.emplace_back(name, node);
-  // An earlier entry of the same name keeps the index's answer.
-  if (subNodeIndexValid) subNodeIndex.emplace(name, static_cast<int>(subNodes.size() - 1));
+  // After every entry of the same name: an earlier one keeps the index's answer.
+  if (subNodeIndexValid) {
+    auto at = std::upper_bound(subNodeIndex.begin(), subNodeIndex.end(), name,
+                               [this](const std::string& key, int entry) { return key < subNodes[entry].first; });
+    subNodeIndex.insert(at, static_cast<int>(subNodes.size() - 1));
+  }
 }
 
 void ZKLayerJson::setSubNode(const std::string& name, Node* node) {

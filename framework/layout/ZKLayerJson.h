@@ -158,7 +158,8 @@ class ZKLayerJson : public ZKLayer {
 
   std::string jsonFileName;
   std::vector<std::pair<std::string, engine::Node*>> subNodes;  // not owned
-  // Name to the first entry bearing it, for long registries; rebuilt after an entry leaves.
-  mutable std::unordered_map<std::string, int> subNodeIndex;
+  // The entries' places sorted by name (equal names in registry order), for long registries;
+  // rebuilt after an entry leaves. Sorting once costs less than hashing every name into a map.
+  mutable std::vector<int> subNodeIndex;
   mutable bool subNodeIndexValid = false;
 };

@@ -98,8 +98,11 @@ Node* ZKLayerJson1x::readJsonNode(const Desc& desc, Node* node) {
     if (!child) continue;
     node->addChild(child);  // at its own "ZOrder"
     child->setPosition(inParentAnchorSpace(node, child->getPosition()));
-    if (ZKBase* base = ZKBase::convertToZKBase(child)) base->saveCurrentPosition();
-    if (auto* scroll = dynamic_cast<ZKScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
+    ZKBase* base = ZKBase::convertToZKBase(child);
+    if (base) base->saveCurrentPosition();
+    // Only layers can be scroll layers: a cross cast of every other node would search in vain.
+    if (base && base->getZKInstanceType() == 2)
+      if (auto* scroll = dynamic_cast<ZKScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
   }
   if (kind == JsonNodeTypeListView && desc.direction == 1) correctListViewTop(node);
   return node;
@@ -282,43 +285,38 @@ void ZKLayerJson1x::readAllJsonAnimation(const LayoutDocument1x& document) {
 void ZKLayerJson1x::readJsonAnimation(const LayoutDocument1x::Animation& desc) {
   auto animation = std::make_unique<ZKJsonAnimation>();
   animation->loop = desc.loop;
+  animation->tracks.reserve(desc.nodes.size());
   for (const auto& entry : desc.nodes) {
+    if (entry.frames.empty()) continue;
     Node* node = getSubNode(entry.name);
     if (!node) continue;
-    float endTime = 0;
-    engine::Action* action = readJsonNodeAnimation(node, entry, desc.loop, desc.unitTime, endTime);
-    if (!action) continue;
-    animation->targets.emplace_back(node);
-    animation->actions.emplace_back(action);
+    animation->tracks.push_back(readJsonNodeAnimation(node, entry, desc.unitTime));
+    const float endTime = static_cast<float>(entry.frames.back().frameId) * desc.unitTime;
     animation->duration = std::max(animation->duration, endTime);
   }
   animations[desc.name] = std::move(animation);
 }
 
-engine::Action* ZKLayerJson1x::readJsonNodeAnimation(Node* node, const LayoutDocument1x::ActionNode& entry, bool loop,
-                                                     float unitTime, float& endTime) {
-  if (entry.frames.empty()) return nullptr;
-  std::vector<engine::FiniteTimeAction*> steps;
+ZKJsonAnimation::Track ZKLayerJson1x::readJsonNodeAnimation(Node* node, const LayoutDocument1x::ActionNode& entry,
+                                                            float unitTime) {
+  ZKJsonAnimation::Track track;
+  track.target = node;
+  track.tag = entry.actionTag;
+  track.keys.reserve(entry.frames.size());
+  const Node* parent = node->getParent();
   int previous = 0;
   for (const auto& frame : entry.frames) {
-    float duration = static_cast<float>(frame.frameId - previous) * unitTime;
+    ZKJsonAnimation::Key& key = track.keys.emplace_back();
+    key.duration = static_cast<float>(frame.frameId - previous) * unitTime;
     previous = frame.frameId;
-    steps.push_back(readJsonNodeAnimationFrame(node, frame, duration));
+    key.position = inParentAnchorSpace(parent, frame.position);
+    key.rotation = frame.rotation;
+    key.scaleX = frame.scaleX;
+    key.scaleY = frame.scaleY;
+    key.opacity = frame.opacity;
+    key.tweenType = frame.tweenType;
   }
-  engine::Action* action = engine::Sequence::create(steps);
-  if (loop) action = engine::RepeatForever::create(static_cast<engine::ActionInterval*>(action));
-  action->setTag(entry.actionTag);
-  endTime = static_cast<float>(entry.frames.back().frameId) * unitTime;
-  return action;
-}
-
-engine::ActionInterval* ZKLayerJson1x::readJsonNodeAnimationFrame(Node* node, const LayoutDocument1x::Frame& frame,
-                                                                  float duration) {
-  engine::ActionInterval* step = engine::Spawn::create(
-      engine::MoveTo::create(duration, inParentAnchorSpace(node->getParent(), frame.position)),
-      engine::RotateTo::create(duration, frame.rotation), engine::ScaleTo::create(duration, frame.scaleX, frame.scaleY),
-      engine::FadeTo::create(duration, frame.opacity));
-  return easeOfTweenType(frame.tweenType, step);
+  return track;
 }
 
 const ZKJsonAnimation* ZKLayerJson1x::findAnimation(const char* name) const {

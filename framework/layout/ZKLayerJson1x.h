@@ -77,11 +77,9 @@ class ZKLayerJson1x : public ZKLayerJson {
 
   void readAllJsonAnimation(const LayoutDocument1x& document);
   void readJsonAnimation(const LayoutDocument1x::Animation& animation);
-  // The node's action (autoreleased) and its end time in seconds, or null without frames.
-  engine::Action* readJsonNodeAnimation(engine::Node* node, const LayoutDocument1x::ActionNode& entry, bool loop,
-                                        float unitTime, float& endTime);
-  engine::ActionInterval* readJsonNodeAnimationFrame(engine::Node* node, const LayoutDocument1x::Frame& frame,
-                                                     float duration);
+  // The node's key frames, taken now (positions from its parent's size); `entry` has frames.
+  ZKJsonAnimation::Track readJsonNodeAnimation(engine::Node* node, const LayoutDocument1x::ActionNode& entry,
+                                               float unitTime);
   const ZKJsonAnimation* findAnimation(const char* name) const;
 
   bool usesAtlas = false;

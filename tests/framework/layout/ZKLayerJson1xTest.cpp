@@ -140,6 +140,19 @@ TEST_F(ZKLayerJson1xTest, PlayingMovesInTheParentsAnchorSpace) {
   EXPECT_FALSE(layout->isAnimationPlaying("move"));
 }
 
+TEST_F(ZKLayerJson1xTest, KeyFramesKeepTheParentsSizeOfWhenTheLayoutWasBuilt) {
+  ZKLayer* child = layout->getSubLayer("child");
+  ASSERT_TRUE(child && child->getParent());
+  EXPECT_FALSE(layout->isAnimationPlaying("move"));
+  layout->stopAnimation("move");  // nothing played yet: nothing to stop
+  child->getParent()->setContentSize(child->getParent()->getContentSize() * 3);
+  child->getParent()->setAnchorPoint(Vec2(1, 1));
+  layout->playAnimation("move", true, false);
+  stepFrames(60);
+  EXPECT_NEAR(child->getPositionX(), 120, 0.01);
+  EXPECT_NEAR(child->getPositionY(), 70, 0.01);
+}
+
 TEST_F(ZKLayerJson1xTest, LoopingAnimationsRunUntilStopped) {
   Node* second = layout->getSubNode("second");
   layout->playAllAnimation(true, false);
