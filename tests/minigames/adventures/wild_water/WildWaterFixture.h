@@ -3,40 +3,33 @@
 // hub to come back to, seeded chance, drawing that long plays may skip, and a player that turns
 // the crank with one finger and presses the speed-up button a given number of times.
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "engine/nodes/ProgressTimer.h"
-#include "engine/render/CaptureNode.h"
-#include "engine/render/Image.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/nodes/ZKButton.h"
 #include "game/GameManager.h"
 #include "game/Loading.h"
 #include "game/result/P034.h"
 #include "minigames/adventures/wild_water/P015.h"
-#include "tests/game/loading/SceneSwitchFixture.h"
+#include "tests/minigames/MinigameFixture.h"
 #include "tests/support/LogCapture.h"
-#include "uikit/TQModalDialogEx.h"
 
 namespace wild_water_test {
 
-class WildWaterTest : public scene_test::SceneSwitchTest {
+class WildWaterTest : public minigame_test::SampleParkTest {
  protected:
   testing_support::LogCapture logs;
 
+  WildWaterTest() : SampleParkTest("wild_water", 7) {}
   void SetUp() override {
-    SceneSwitchTest::SetUp();
-    engine::FileUtils::getInstance()->setSearchPaths({std::string(PARK_SOURCE_DIR) + "/assets/"});
-    srand48(7);
-    ZKUtils::reseedRandomEngine(7);
-    registerStub(25, scene_test::Stub::withoutPreload());  // the hub
+    SampleParkTest::SetUp();
+    registerHubStandIn();
   }
   void TearDown() override {
-    setDrawing(true);
     if (HasFailure())
       for (const auto& line : logs.lines()) std::fprintf(stderr, "log: %s\n", line.message.c_str());
-    SceneSwitchTest::TearDown();
+    SampleParkTest::TearDown();
   }
 
   // The ride entered as the hub enters it, for the visitor of `model`.
@@ -46,39 +39,6 @@ class WildWaterTest : public scene_test::SceneSwitchTest {
     P015* scene = nullptr;
     stepWithPreloaderUntil([&] { return (scene = shown<P015>()) && !Loading::s_isLoading; });
     return scene;
-  }
-
-  void setDrawing(bool on) {
-    engine::Director* director = engine::Director::getInstance();
-    if (!on && director->getRenderer()) {
-      _renderer = director->getRenderer();
-      director->setRenderer(nullptr);
-    } else if (on && _renderer) {
-      director->setRenderer(_renderer);
-      _renderer = nullptr;
-    }
-  }
-
-  void shot(const std::string& name) {
-    const bool drawing = _renderer == nullptr;
-    setDrawing(true);
-    stepFrames(1);
-    const std::filesystem::path folder = std::filesystem::current_path() / "test-artifacts" / "wild_water";
-    std::filesystem::create_directories(folder);
-    if (engine::Image* image = engine::utils::captureNode(runningScene())) image->saveToFile((folder / name).string());
-    setDrawing(drawing);
-  }
-
-  static engine::Vec2 worldOf(const engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-  }
-
-  static P034* resultOver(engine::Node* scene) {
-    for (engine::Node* child : scene->getChildren())
-      if (auto* dialog = dynamic_cast<TQModalDialogEx*>(child)) {
-        if (auto* result = dynamic_cast<P034*>(dialog->getContentNode())) return result;
-      }
-    return nullptr;
   }
 
   // Taps boat icon `n` once the board has come down; true when the boat has arrived (state 1).
@@ -147,9 +107,6 @@ class WildWaterTest : public scene_test::SceneSwitchTest {
         return false;
     return true;
   }
-
- private:
-  engine::Renderer* _renderer = nullptr;
 };
 
 }  // namespace wild_water_test

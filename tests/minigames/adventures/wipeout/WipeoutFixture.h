@@ -8,33 +8,28 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/CaptureNode.h"
-#include "engine/render/Image.h"
 #include "game/GameManager.h"
 #include "game/result/P034.h"
 #include "minigames/adventures/wipeout/P014.h"
-#include "tests/game/loading/SceneSwitchFixture.h"
-#include "uikit/TQModalDialogEx.h"
+#include "tests/minigames/MinigameFixture.h"
 
 namespace wipeout_test {
 
-class WipeoutTest : public scene_test::SceneSwitchTest {
+class WipeoutTest : public minigame_test::SampleParkTest {
  protected:
+  WipeoutTest() : SampleParkTest("wipeout", 7) {}
   void SetUp() override {
-    SceneSwitchTest::SetUp();
+    SampleParkTest::SetUp();
     course = std::filesystem::temp_directory_path() / ("wipeout_course_" + std::to_string(::getpid()));
     std::filesystem::create_directories(course / "game/p014_wipeout");
     useSearchPaths();
-    srand48(7);
-    ZKUtils::reseedRandomEngine(7);
-    registerStub(25, scene_test::Stub::withoutPreload());
+    registerHubStandIn();
   }
   void TearDown() override {
-    setDrawing(true);
     if (HasFailure())
       for (const auto& line : logs.lines()) std::fprintf(stderr, "log: %s\n", line.message.c_str());
     std::filesystem::remove_all(course);
-    SceneSwitchTest::TearDown();
+    SampleParkTest::TearDown();
   }
   void useSearchPaths() {
     engine::FileUtils::getInstance()->setSearchPaths(
@@ -63,45 +58,8 @@ protected:
     return text;
   }
 
-  P014* show() {
-    engine::Node* node = PLoader::getLoader(22)->getCreateSceneSelector()(nullptr);
-    auto* scene = dynamic_cast<P014*>(node);
-    if (!scene) return nullptr;
-    engine::Scene* holder = engine::Scene::create();
-    holder->addChild(scene);
-    engine::Director::getInstance()->replaceScene(holder);
-    stepFrames(2);
-    return scene;
-  }
+  P014* show() { return SampleParkTest::show<P014>(22); }
 
-  void setDrawing(bool on) {
-    engine::Director* director = engine::Director::getInstance();
-    if (!on && director->getRenderer()) {
-      _renderer = director->getRenderer();
-      director->setRenderer(nullptr);
-    } else if (on && _renderer) {
-      director->setRenderer(_renderer);
-      _renderer = nullptr;
-    }
-  }
-  void shot(const std::string& name) {
-    const bool drawing = _renderer == nullptr;
-    setDrawing(true);
-    stepFrames(1);
-    const std::filesystem::path folder = std::filesystem::current_path() / "test-artifacts" / "wipeout";
-    std::filesystem::create_directories(folder);
-    if (engine::Image* image = engine::utils::captureNode(runningScene())) image->saveToFile((folder / name).string());
-    setDrawing(drawing);
-  }
-  static engine::Vec2 worldOf(const engine::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-  }
-  static P034* resultOver(engine::Node* scene) {
-    for (engine::Node* child : scene->getChildren())
-      if (auto* dialog = dynamic_cast<TQModalDialogEx*>(child))
-        if (auto* result = dynamic_cast<P034*>(dialog->getContentNode())) return result;
-    return nullptr;
-  }
   // A point of the water clear of the back button.
   engine::Vec2 screenPoint() const { return engine::Vec2(680, 300); }
 
@@ -124,9 +82,6 @@ protected:
 
   testing_support::LogCapture logs;
   std::filesystem::path course;
-
- private:
-  engine::Renderer* _renderer = nullptr;
 };
 
 }  // namespace wipeout_test
