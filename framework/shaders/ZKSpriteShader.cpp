@@ -8,6 +8,22 @@
 
 std::unordered_map<std::string, engine::GLProgram*>* ZKSpriteShader::s_glProgramCache = nullptr;
 
+std::string ZKSpriteShader::hslMaskSource(const char* mix) {
+  return std::string(R"(precision mediump float;
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_mask;
+)") + kHslFunctions + R"(void main() {
+  vec4 t = texture2D(CC_Texture0, v_texCoord);
+  vec4 m = texture2D(u_mask, v_texCoord);
+  if (m.a == 0.0 || t.a == 0.0) { gl_FragColor = v_fragmentColor * t; return; }
+  vec3 ht = rgb2hsl(t.rgb);
+  vec3 hm = rgb2hsl(m.rgb);
+  gl_FragColor = v_fragmentColor * vec4(hsl2rgb()" + mix + R"(), t.a);
+}
+)";
+}
+
 const char* const ZKSpriteShader::kHslFunctions = R"(
 vec3 rgb2hsl(vec3 c) {
   float mx = max(max(c.r, c.g), c.b);

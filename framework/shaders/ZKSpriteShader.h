@@ -26,6 +26,10 @@ class ZKSpriteShader : public ZKSpriteBlendEquation {
 
   // GLSL helpers shared by the HSL effects: rgb2hsl and hsl2rgb, all channels in 0 .. 1.
   static const char* const kHslFunctions;
+  // The source of an HSL blend with the mask: where both are drawn, the pixel becomes
+  // hsl2rgb(`mix`), `mix` a vec3 of the texture's (ht) and the mask's (hm) hue, saturation
+  // and lightness; elsewhere the texture as it is.
+  static std::string hslMaskSource(const char* mix);
 
   ~ZKSpriteShader() override;
 
