@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "framework/nodes/MeshSprite.h"
 
 using engine::Vec2;
 
@@ -66,6 +67,26 @@ std::vector<Vec2> BezierTrack::railVertices(float w, float h, float d1, float d2
   v[2] = Vec2(-std::sin(t0) * std::cos(t0) * h, h - std::cos(t0) * std::cos(t0) * h);
   v[3] = Vec2(w + std::sin(t1) * std::cos(t1) * h, h - std::cos(t1) * std::cos(t1) * h);
   return v;
+}
+
+MeshSprite* BezierTrack::makeRail(size_t g, engine::Texture2D* texture, const Vec2& at) const {
+  MeshSprite* rail = MeshSprite::create(2, 2, texture);
+  if (!rail) return nullptr;
+  const float a = angles[g];
+  const float a0 = g == 0 ? 0 : angles[g - 1];
+  const float a1 = g + 1 < angles.size() ? angles[g + 1] : a;
+  const engine::Size size = rail->getContentSize();
+  const std::vector<Vec2> corners = railVertices(size.width, size.height, wrap180(a - a0), wrap180(a1 - a));
+  for (int r = 0; r < 2; ++r)
+    for (int col = 0; col < 2; ++col) {
+      rail->setTexCoord(r, col, Vec2(static_cast<float>(col), static_cast<float>(r)));
+      rail->setVertice(r, col, corners[static_cast<size_t>(col + 2 * r)]);
+    }
+  rail->setPosition(at);
+  rail->setAnchorPoint(Vec2(0, 1));
+  rail->setRotation(180 - a);
+  rail->setScaleY(-1);
+  return rail;
 }
 
 bool BezierTrack::addPieceFile(int piece, const std::string& file) {

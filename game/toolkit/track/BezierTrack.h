@@ -18,6 +18,11 @@
 #include "engine/base/Types.h"
 #include "framework/utils/ZKUtils.h"
 
+class MeshSprite;
+namespace engine {
+class Texture2D;
+}
+
 class BezierTrack {
  public:
   // One sampled track point: pixels in the track's layer and the piece it comes from.
@@ -58,6 +63,11 @@ class BezierTrack {
   const std::vector<float>& getAngles() const { return angles; }
   // The index in getPoints of a curve's first point.
   size_t firstIndexOfCurve(size_t curve) const { return curveStarts[curve]; }
+  // The rail strip of point `g` of getPoints, drawn at `at`: a 2 x 2 mesh of `texture` whose
+  // ends lean by the turns into and out of the point (railVertices), anchored at its top-left,
+  // turned to 180 minus the point's direction and flipped upright. Autoreleased; null when the
+  // mesh cannot be made.
+  MeshSprite* makeRail(size_t g, engine::Texture2D* texture, const engine::Vec2& at) const;
 
   // Adds the edges to a static body, in metres (pixels / ptm): one from (0, first point's y) to
   // the first point, then from each point to the next, curve by curve, each with density 0,

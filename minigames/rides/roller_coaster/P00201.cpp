@@ -273,27 +273,10 @@ bool P00201::initRoad() {
     for (size_t k = 0; k < curve.size(); ++k) {
       const size_t g = track->firstIndexOfCurve(c) + k;
       const float a = angles[g];
-      const float a0 = g == 0 ? 0 : angles[g - 1];
-      const float a1 = g + 1 < angles.size() ? angles[g + 1] : a;
-      const float d1 = BezierTrack::wrap180(a - a0), d2 = BezierTrack::wrap180(a1 - a);
       const Vec2 at(curve[k].x + shift, curve[k].y);
       const float rotation = 180 - a;
-      if (railTexture) {
-        if (MeshSprite* rail = MeshSprite::create(2, 2, railTexture)) {
-          const engine::Size size = rail->getContentSize();
-          const std::vector<Vec2> corners = BezierTrack::railVertices(size.width, size.height, d1, d2);
-          for (int r = 0; r < 2; ++r)
-            for (int col = 0; col < 2; ++col) {
-              rail->setTexCoord(r, col, Vec2(static_cast<float>(col), static_cast<float>(r)));
-              rail->setVertice(r, col, corners[static_cast<size_t>(col + 2 * r)]);
-            }
-          rail->setPosition(at);
-          rail->setAnchorPoint(Vec2(0, 1));
-          rail->setRotation(rotation);
-          rail->setScaleY(-1);
-          carLayer->addChild(rail, cz + 9999);
-        }
-      }
+      if (railTexture)
+        if (MeshSprite* rail = track->makeRail(g, railTexture, at)) carLayer->addChild(rail, cz + 9999);
       const float o = 64 * std::fabs(std::cos(a / kDegrees));
       if (++counter > 4) {
         if (rotation > 225 || rotation < 135) continue;
