@@ -216,9 +216,14 @@ def body(name, anchor, fixtures):
 """ % (name, anchor[0], anchor[1], "".join(fixtures))
 
 
-CIRCLE = ("\t\t\t\t\t<key>circle</key>\n\t\t\t\t\t<dict><key>radius</key><real>9</real>"
-          "<key>position</key><string>{0,0}</string></dict>\n")
-write(ROLLER + "rollerBox2d.plist", """<?xml version="1.0" encoding="UTF-8"?>
+def circle(radius):
+    return ("\t\t\t\t\t<key>circle</key>\n\t\t\t\t\t<dict><key>radius</key><real>%g</real>"
+            "<key>position</key><string>{0,0}</string></dict>\n") % radius
+
+
+# A physics-editor shape file of the given bodies (body() strings), 32 pixels a metre.
+def shape_file(name, bodies):
+    write(name, """<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">
 <dict>
@@ -229,8 +234,12 @@ write(ROLLER + "rollerBox2d.plist", """<?xml version="1.0" encoding="UTF-8"?>
 %s	</dict>
 </dict>
 </plist>
-""" % (body("head", (0.5, 0.5), [fixture("POLYGON", box(CAR_W - 8, CAR_H - 16, -CAR_H / 2 + 14), 1.0, 0.2)]) +
-       body("carriage", (0.5, 0.5), [fixture("POLYGON", box(CAR_W - 8, CAR_H - 16, -CAR_H / 2 + 14), 1.0, 0.2)]) +
-       body("wheel", (0.5, 0.5), [fixture("CIRCLE", CIRCLE, 1.0, 0.9)])))
+""" % "".join(bodies))
+
+
+shape_file(ROLLER + "rollerBox2d.plist", [
+    body("head", (0.5, 0.5), [fixture("POLYGON", box(CAR_W - 8, CAR_H - 16, -CAR_H / 2 + 14), 1.0, 0.2)]),
+    body("carriage", (0.5, 0.5), [fixture("POLYGON", box(CAR_W - 8, CAR_H - 16, -CAR_H / 2 + 14), 1.0, 0.2)]),
+    body("wheel", (0.5, 0.5), [fixture("CIRCLE", circle(9), 1.0, 0.9)])])
 
 ATTRACTION_SOUND_GROUPS.append("P002:")

@@ -172,20 +172,8 @@ write(WW + "p015config.plist", """<?xml version="1.0" encoding="UTF-8"?>
 """)
 
 # The hull rides clear of the rail: only the wheels touch the flume.
-WHEEL = ("\t\t\t\t\t<key>circle</key>\n\t\t\t\t\t<dict><key>radius</key><real>7</real>"
-         "<key>position</key><string>{0,0}</string></dict>\n")
-write(WW + "p015_box2d.plist", """<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>metadata</key>
-	<dict><key>format</key><integer>1</integer><key>ptm_ratio</key><real>32</real></dict>
-	<key>bodies</key>
-	<dict>
-%s	</dict>
-</dict>
-</plist>
-""" % (body("cargo01", (0.5, 0.5), [fixture("POLYGON", box(BOAT_W - 20, BOAT_H - 45, -BOAT_H / 2 + 42), 1.0, 0.2)]) +
-       body("wheel", (0.5, 0.5), [fixture("CIRCLE", WHEEL, 1.0, 0.9)])))
+shape_file(WW + "p015_box2d.plist", [
+    body("cargo01", (0.5, 0.5), [fixture("POLYGON", box(BOAT_W - 20, BOAT_H - 45, -BOAT_H / 2 + 42), 1.0, 0.2)]),
+    body("wheel", (0.5, 0.5), [fixture("CIRCLE", circle(7), 1.0, 0.9)])])
 
 ATTRACTION_SOUND_GROUPS.append("P015:")
