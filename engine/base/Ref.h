@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/SmallObjectPool.h"
+
 namespace engine {
 
 class Ref {
@@ -20,6 +22,10 @@ class Ref {
   // Puts one reference into the current autorelease pool; returns this.
   Ref* autorelease();
   unsigned getReferenceCount() const { return _referenceCount; }
+
+  // Engine objects are made and dropped by the hundred: their memory is recycled by size.
+  static void* operator new(std::size_t size) { return SmallObjectPool::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { SmallObjectPool::deallocate(block, size); }
 
  protected:
   Ref() = default;
