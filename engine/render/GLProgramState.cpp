@@ -37,10 +37,10 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* program) {
   return s;
 }
 
-GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& name) {
+GLProgramState* GLProgramState::getOrCreateWithGLProgramName(std::string_view name) {
   GLProgram* program = GLProgramCache::getInstance()->getGLProgram(name);
   if (!program) {
-    log(LogPriority::Error, "engine", "GLProgramState: no program named %s", name.c_str());
+    log(LogPriority::Error, "engine", "GLProgramState: no program named %.*s", static_cast<int>(name.size()), name.data());
     return nullptr;
   }
   return getOrCreateWithGLProgram(program);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -23,7 +24,7 @@ class GLProgramState : public Ref {
   // The program's shared state, one per program, kept until the program cache is purged. Borrowed.
   static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
   // The shared state of a cached program; null (with a log line) for an unknown name. Borrowed.
-  static GLProgramState* getOrCreateWithGLProgramName(const std::string& name);
+  static GLProgramState* getOrCreateWithGLProgramName(std::string_view name);
   // Tests and cache purges: forgets every shared state.
   static void clearSharedStates();
 
