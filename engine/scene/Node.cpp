@@ -424,7 +424,7 @@ void Node::updateCascadeOpacity() {
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
-  _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255.0);
+  _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
   updateColor();
   if (_cascadeOpacityEnabled)
     for (Node* c : _children) c->updateDisplayedOpacity(_displayedOpacity);
@@ -442,9 +442,10 @@ void Node::updateCascadeColor() {
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-  _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255.0);
-  _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255.0);
-  _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255.0);
+  // Whole division truncates exactly as dividing by 255.0 did, and costs no division.
+  _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255);
+  _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
+  _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
   updateColor();
   if (_cascadeColorEnabled)
     for (Node* c : _children) c->updateDisplayedColor(_displayedColor);
