@@ -309,7 +309,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     if (std::find(_searchPaths.begin(), _searchPaths.end(), entry) == _searchPaths.end())
       _searchPaths.push_back(entry);
   }
-  _fullPathCache.clear();
+  clearFullPathCacheLocked();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -324,7 +324,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     _searchPaths.insert(_searchPaths.begin(), entry);
   else
     _searchPaths.push_back(entry);
-  _fullPathCache.clear();
+  clearFullPathCacheLocked();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -335,7 +335,7 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
   std::lock_guard<std::mutex> lock(_mutex);
   _resourceRoot = path.empty() ? currentDirectory() : withSlash(isAbsolutePath(path) ? path : currentDirectory() + path);
-  _fullPathCache.clear();
+  clearFullPathCacheLocked();
 }
 
 std::string FileUtils::getDefaultResourceRootPath() const {
@@ -386,9 +386,14 @@ bool FileUtils::forgetMissesAfter(bool written) const {
   return true;
 }
 
+void FileUtils::clearFullPathCacheLocked() {
+  _fullPathCache.clear();
+  _resolutionGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
 void FileUtils::purgeCachedEntries() {
   std::lock_guard<std::mutex> lock(_mutex);
-  _fullPathCache.clear();
+  clearFullPathCacheLocked();
 }
 
 // --- Reading ---

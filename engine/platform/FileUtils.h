@@ -8,7 +8,9 @@
 // Thread-safe: every call may be made from any thread (worker threads read files
 // while the main thread changes search paths). Failures answer "", false, -1 or an
 // empty container and log one line with tag "engine".
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +49,9 @@ class FileUtils {
   static bool isAbsolutePath(const std::string& path);
   // Forgets cached look-ups (done by every change of the search paths or root).
   void purgeCachedEntries();
+  // Changes whenever a name may come to resolve to another full path (search paths,
+  // resource root, purged entries): lets callers keep their own results by name.
+  std::uint64_t resolutionGeneration() const { return _resolutionGeneration.load(std::memory_order_acquire); }
 
   // --- Reading (names resolved as by fullPathForFilename) ---
   // The whole file; empty (and a log line) when it is missing or unreadable.
@@ -99,6 +104,7 @@ class FileUtils {
   std::string resolveLocked(const std::string& path) const;
   // Returns `written`; after a write, drops the remembered misses.
   bool forgetMissesAfter(bool written) const;
+  void clearFullPathCacheLocked();
 
   mutable std::mutex _mutex;
   std::vector<std::string> _searchPaths;  // as given (each ending with "/")
@@ -106,6 +112,7 @@ class FileUtils {
   mutable std::string _writablePath;      // "" until first asked or set
   // Name to full path; "" for a name no folder holds.
   mutable std::unordered_map<std::string, std::string> _fullPathCache;
+  std::atomic<std::uint64_t> _resolutionGeneration{0};
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceFile.h"
 #include "engine/render/Texture2D.h"
@@ -50,6 +51,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (t->initWithImage(image)) {
       std::lock_guard<std::mutex> lock(_mutex);
       _textures[full] = t;
+      texturesChangedLocked();
       texture = t;
     } else {
       t->release();
@@ -72,6 +74,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
   }
   std::lock_guard<std::mutex> lock(_mutex);
   _textures[key] = t;
+  texturesChangedLocked();
   return t;
 }
 
@@ -177,6 +180,7 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image) {
     if (t->initWithImage(image)) {
       std::lock_guard<std::mutex> lock(_mutex);
       _textures[fullPath] = t;
+      texturesChangedLocked();
       texture = t;
     } else {
       t->release();
@@ -196,16 +200,26 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image) {
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+  const std::uint64_t generation = FileUtils::getInstance()->resolutionGeneration();
   {
     std::lock_guard<std::mutex> lock(_mutex);
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second;
+    if (_byNameGeneration != generation) {
+      _byName.clear();
+      _byNameGeneration = generation;
+    }
+    auto known = _byName.find(key);
+    if (known != _byName.end()) return known->second;
   }
   std::string full = keyFor(key);
   if (full.empty() || full == key) return nullptr;
   std::lock_guard<std::mutex> lock(_mutex);
   auto it = _textures.find(full);
-  return it == _textures.end() ? nullptr : it->second;
+  if (it == _textures.end()) return nullptr;
+  // Remembered only if no search path changed while the name was resolved.
+  if (_byNameGeneration == generation) _byName.emplace(key, it->second);
+  return it->second;
 }
 
 std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
@@ -224,6 +238,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
       if (it->second == texture) {
         released = it->second;
         _textures.erase(it);
+        texturesChangedLocked();
         break;
       }
     }
@@ -243,6 +258,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (it != _textures.end()) {
       released = it->second;
       _textures.erase(it);
+      texturesChangedLocked();
     }
   }
   if (released) released->release();
@@ -256,6 +272,7 @@ void TextureCache::removeUnusedTextures() {
       if (it->second->getReferenceCount() == 1) {
         released.push_back(it->second);
         it = _textures.erase(it);
+        texturesChangedLocked();
       } else {
         ++it;
       }
@@ -269,6 +286,7 @@ void TextureCache::removeAllTextures() {
   {
     std::lock_guard<std::mutex> lock(_mutex);
     all.swap(_textures);
+    texturesChangedLocked();
   }
   for (auto& [key, t] : all) t->release();
 }

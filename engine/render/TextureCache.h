@@ -7,6 +7,7 @@
 // main thread only, with a current GL context.
 #include <condition_variable>
 #include <deque>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -81,8 +82,16 @@ class TextureCache {
   void finishAsync(const std::string& fullPath, Image* image);
   std::string keyFor(const std::string& path) const;
 
-  mutable std::mutex _mutex;  // guards _textures
+  // Forgets the names remembered in _byName; called, under _mutex, wherever _textures changes.
+  void texturesChangedLocked() const { _byName.clear(); }
+
+  mutable std::mutex _mutex;  // guards _textures and _byName
   std::unordered_map<std::string, Texture2D*> _textures;
+  // Textures by the name they were asked for, while names resolve as they did
+  // (_byNameGeneration): every sprite of a layout asks by a relative name, and resolving it
+  // again cost more than the rest of the lookup.
+  mutable std::unordered_map<std::string, Texture2D*> _byName;
+  mutable std::uint64_t _byNameGeneration = 0;
 
   // Main thread only: waiters per full path of a load in flight.
   std::unordered_map<std::string, std::vector<Waiter>> _inFlight;

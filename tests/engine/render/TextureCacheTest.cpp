@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/MainThread.h"
 #include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -190,4 +193,38 @@ TEST_F(TextureCacheTest, CallbacksMayStartFurtherLoads) {
   });
   settle();
   EXPECT_EQ(answers, 2);
+}
+
+TEST_F(TextureCacheTest, ANameFollowsTheSearchPathsAndForgetsRemovedTextures) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/texture_names_XXXXXX";
+  const fs::path root = mkdtemp(pattern);
+  fs::create_directories(root / "a");
+  fs::create_directories(root / "b");
+  fs::copy_file(asset("quad.png"), root / "a" / "same.png");  // 4 px wide
+  fs::copy_file(asset("rgb.png"), root / "b" / "same.png");   // 3 px wide
+  FileUtils* files = FileUtils::getInstance();
+  const std::vector<std::string> saved = files->getSearchPaths();
+
+  files->setSearchPaths({(root / "a").string()});
+  Texture2D* a = cache()->addImage("same.png");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(cache()->getTextureForKey("same.png"), a);
+  EXPECT_EQ(cache()->addImage("same.png"), a);
+
+  files->setSearchPaths({(root / "b").string()});
+  EXPECT_EQ(cache()->getTextureForKey("same.png"), nullptr);
+  Texture2D* b = cache()->addImage("same.png");
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b->getPixelsWide(), 3);
+  EXPECT_EQ(cache()->getTextureForKey("same.png"), b);
+
+  cache()->removeTexture(b);
+  EXPECT_EQ(cache()->getTextureForKey("same.png"), nullptr);
+  files->setSearchPaths({(root / "a").string()});
+  EXPECT_EQ(cache()->getTextureForKey("same.png"), a);
+
+  files->setSearchPaths(saved);
+  fs::remove_all(root);
 }
