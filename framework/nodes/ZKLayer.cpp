@@ -43,8 +43,8 @@ ZKLayer* ZKLayer::create() {
 }
 
 ZKLayer::ZKLayer() : ZKBase(this) {
-  setCascadeOpacityEnabled(true);
-  setCascadeColorEnabled(true);
+  // Set without the setters: a node being made has no parent or children to cascade with.
+  _cascadeOpacityEnabled = _cascadeColorEnabled = true;
 }
 
 ZKLayer::~ZKLayer() = default;

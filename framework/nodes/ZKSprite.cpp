@@ -111,8 +111,8 @@ ZKSprite* ZKSprite::createWithTexture(engine::Texture2D* texture, const std::str
 }
 
 ZKSprite::ZKSprite() : ZKBase(this) {
-  setCascadeOpacityEnabled(true);
-  setCascadeColorEnabled(true);
+  // Set without the setters: a node being made has no parent or children to cascade with.
+  _cascadeOpacityEnabled = _cascadeColorEnabled = true;
 }
 
 ZKSprite::~ZKSprite() = default;
