@@ -4,7 +4,10 @@
 // holding a value of another type reads as missing. No state: every function may be called
 // on any thread (the preloader's workers read layouts with them).
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -37,48 +40,96 @@ class LayoutJson {
   static bool isJson1x(const JsonValue& root);
 
   // The value under `key` of an object; null when `object` is not an object or lacks the key.
-  static const JsonValue* getItem(const JsonValue* object, const char* key);
+  // Inline so that a literal key's length is known where it is compared.
+  static const JsonValue* getItem(const JsonValue* object, const char* key) {
+    if (!object || !object->IsObject()) return nullptr;
+    const size_t length = std::strlen(key);
+    for (auto m = object->MemberBegin(), end = object->MemberEnd(); m != end; ++m) {
+      if (m->name.GetStringLength() == length && std::memcmp(m->name.GetString(), key, length) == 0) return &m->value;
+    }
+    return nullptr;
+  }
   // The n-th child (from 0) of an array, or the n-th member's value of an object; null when
   // there are fewer or `item` is neither.
   static const JsonValue* getItemAt(const JsonValue* item, int index);
   // Number of entries of an array or members of an object; 0 for anything else.
   static int getSize(const JsonValue* item);
   // True only for the JSON literal true; the default when the key is missing.
-  static bool getBool(const JsonValue* object, const char* key, bool defaultValue);
+  static bool getBool(const JsonValue* object, const char* key, bool defaultValue) {
+    return asBool(getItem(object, key), defaultValue);
+  }
   // A number cut toward zero (clamped to the int range).
-  static int getInt(const JsonValue* object, const char* key, int defaultValue);
-  static float getFloat(const JsonValue* object, const char* key, float defaultValue);
+  static int getInt(const JsonValue* object, const char* key, int defaultValue) {
+    return asInt(getItem(object, key), defaultValue);
+  }
+  static float getFloat(const JsonValue* object, const char* key, float defaultValue) {
+    return asFloat(getItem(object, key), defaultValue);
+  }
   // A number cut toward zero to two decimals in single precision (1.239 -> 1.23, 0.29 -> 0.29).
-  static float getFloatRound2(const JsonValue* object, const char* key, float defaultValue);
-  static float roundDown2(float value);
+  static float getFloatRound2(const JsonValue* object, const char* key, float defaultValue) {
+    return asFloatRound2(getItem(object, key), defaultValue);
+  }
+  static float roundDown2(float value) {
+    // Single precision on purpose: 0.29f x 100 is 29 in float but 28.999... in double.
+    const float scaled = value * 100.0f;
+    if (!std::isfinite(scaled)) return value;
+    return std::trunc(scaled) / 100.0f + 0.0f;  // + 0 turns -0 into 0
+  }
   static std::string getString(const JsonValue* object, const char* key, const std::string& defaultValue);
   // The same as a view into the document (valid while it lives); `defaultValue` when missing.
-  static std::string_view getStringView(const JsonValue* object, const char* key, std::string_view defaultValue = {});
+  static std::string_view getStringView(const JsonValue* object, const char* key, std::string_view defaultValue = {}) {
+    return asStringView(getItem(object, key), defaultValue);
+  }
   // True when the key holds a text.
-  static bool hasString(const JsonValue* object, const char* key);
+  static bool hasString(const JsonValue* object, const char* key) { return isString(getItem(object, key)); }
 
   // The same reads of a value already looked up (null: the key is missing).
-  static bool asBool(const JsonValue* value, bool defaultValue);
-  static int asInt(const JsonValue* value, int defaultValue);
-  static float asFloat(const JsonValue* value, float defaultValue);
-  static float asFloatRound2(const JsonValue* value, float defaultValue);
-  static std::string_view asStringView(const JsonValue* value, std::string_view defaultValue = {});
+  static bool asBool(const JsonValue* value, bool defaultValue) { return value ? value->IsTrue() : defaultValue; }
+  static int asInt(const JsonValue* value, int defaultValue) {
+    if (!value || !value->IsNumber()) return defaultValue;
+    if (value->IsInt()) return value->GetInt();
+    return truncatedInt(value->GetDouble(), defaultValue);
+  }
+  static float asFloat(const JsonValue* value, float defaultValue) {
+    return value && value->IsNumber() ? static_cast<float>(value->GetDouble()) : defaultValue;
+  }
+  static float asFloatRound2(const JsonValue* value, float defaultValue) {
+    return value && value->IsNumber() ? roundDown2(static_cast<float>(value->GetDouble())) : defaultValue;
+  }
+  static std::string_view asStringView(const JsonValue* value, std::string_view defaultValue = {}) {
+    if (!value || !value->IsString()) return defaultValue;
+    return std::string_view(value->GetString(), value->GetStringLength());
+  }
   static bool isString(const JsonValue* value) { return value && value->IsString(); }
   static const JsonValue* asObject(const JsonValue* value) { return value && value->IsObject() ? value : nullptr; }
 
   // The keys a reader asks of one kind of object, made once. Asking each key of an object with
   // many members scans them all every time; `Fields` reads the members once instead.
+  // A number beyond int's own kind, cut toward zero and clamped; NaN gives the default.
+  static int truncatedInt(double value, int defaultValue);
+
   class Keys {
    public:
     static constexpr size_t kMaxKeys = 64;
     Keys(std::initializer_list<const char*> keys);
     // The key's place in the list, or -1.
-    int indexOf(const char* name, size_t length) const;
+    int indexOf(const char* name, size_t length) const {
+      for (size_t slot = hash(name, length);; slot = (slot + 1) & (kSlots - 1)) {
+        const int entry = slots[slot];
+        if (entry == 0) return -1;
+        const std::string_view& key = names[static_cast<size_t>(entry - 1)];
+        if (key.size() == length && std::memcmp(key.data(), name, length) == 0) return entry - 1;
+      }
+    }
     size_t size() const { return count; }
 
    private:
     static constexpr size_t kSlots = 256;  // a power of two, well above kMaxKeys
-    static size_t hash(const char* name, size_t length);
+    static size_t hash(const char* name, size_t length) {
+      if (length == 0) return 0;
+      auto c = [name](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(name[i])); };
+      return (length * 131 + c(0) * 31 + c(length - 1) * 7 + c(length / 2)) & (kSlots - 1);
+    }
     std::array<std::string_view, kMaxKeys> names{};
     std::array<int8_t, kSlots> slots{};  // key index + 1; 0 empty
     size_t count = 0;
