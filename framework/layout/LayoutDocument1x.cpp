@@ -186,6 +186,7 @@ bool LayoutDocument1x::readAnimations(const JsonValue& document) {
     a.name = J::getStringView(&entry, "name");
     a.loop = J::getBool(&entry, "loop", false);
     a.unitTime = J::getFloat(&entry, "unittime", 0.1f);
+    a.nodes.reserve(nodes->Size());
     for (const JsonValue& node : nodes->GetArray()) {
       if (!node.IsObject()) return fail("an action node is not an object");
       ActionNode& an = a.nodes.emplace_back();

@@ -282,6 +282,7 @@ bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
   const JsonValue* ranges = nullptr;
   if (!list(&layout, "AnimationList", ranges)) return fail("\"AnimationList\" is not a list");
   if (ranges) {
+    animation.ranges.reserve(ranges->Size());
     for (const JsonValue& entry : ranges->GetArray()) {
       if (!entry.IsObject()) return fail("an \"AnimationList\" entry is not an object");
       animation.ranges.push_back(Range{J::getString(&entry, "Name", ""), J::getInt(&entry, "StartIndex", 0),
@@ -296,6 +297,7 @@ bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
   const JsonValue* timelines = nullptr;
   if (!list(anim, "Timelines", timelines)) return fail("\"Timelines\" is not a list");
   if (!timelines) return true;
+  animation.timelines.reserve(timelines->Size());
   for (const JsonValue& entry : timelines->GetArray()) {
     if (!entry.IsObject()) return fail("a timeline is not an object");
     Timeline& t = animation.timelines.emplace_back();

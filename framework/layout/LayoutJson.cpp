@@ -1,5 +1,6 @@
 #include "framework/layout/LayoutJson.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -82,10 +83,11 @@ std::string LayoutJson::getString(const JsonValue* object, const char* key, cons
 
 LayoutJson::Keys::Keys(std::initializer_list<const char*> keys) {
   for (const char* key : keys) {
-    if (count == kMaxKeys) break;  // a programming slip; later keys simply read as missing
+    if (declared == kMaxKeys) break;  // a programming slip; later keys simply read as missing
+    ++declared;
     const std::string_view name(key);
     if (indexOf(name.data(), name.size()) >= 0) continue;
-    names[count] = name;
+    names[count] = Name{name, head(name.data(), name.size()), tail(name.data(), name.size())};
     size_t slot = hash(name.data(), name.size());
     while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
     slots[slot] = static_cast<int8_t>(count + 1);
@@ -94,6 +96,7 @@ LayoutJson::Keys::Keys(std::initializer_list<const char*> keys) {
 }
 
 LayoutJson::Fields::Fields(const Keys& keys, const JsonValue* object) {
+  std::fill_n(values.begin(), keys.places(), nullptr);
   if (!object || !object->IsObject()) return;
   for (auto m = object->MemberBegin(); m != object->MemberEnd(); ++m) {
     if (!m->name.IsString()) continue;

@@ -117,11 +117,15 @@ class LayoutJson {
       for (size_t slot = hash(name, length);; slot = (slot + 1) & (kSlots - 1)) {
         const int entry = slots[slot];
         if (entry == 0) return -1;
-        const std::string_view& key = names[static_cast<size_t>(entry - 1)];
-        if (key.size() == length && std::memcmp(key.data(), name, length) == 0) return entry - 1;
+        const Name& key = names[static_cast<size_t>(entry - 1)];
+        if (key.text.size() == length && key.head == head(name, length) && key.tail == tail(name, length) &&
+            (length <= 16 || std::memcmp(key.text.data() + 8, name + 8, length - 16) == 0))
+          return entry - 1;
       }
     }
     size_t size() const { return count; }
+    // Places a caller's list of keys may use: one for each key given, duplicates included.
+    size_t places() const { return declared; }
 
    private:
     static constexpr size_t kSlots = 256;  // a power of two, well above kMaxKeys
@@ -130,9 +134,33 @@ class LayoutJson {
       auto c = [name](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(name[i])); };
       return (length * 131 + c(0) * 31 + c(length - 1) * 7 + c(length / 2)) & (kSlots - 1);
     }
-    std::array<std::string_view, kMaxKeys> names{};
+    // A name up to 16 bytes long is compared as its first and last bytes in two words (they
+    // overlap when it is shorter): the words of names of one length are equal only when the names are.
+    static uint64_t head(const char* name, size_t length) {
+      if (length >= 8) return load<uint64_t>(name);
+      if (length >= 4) return load<uint32_t>(name);
+      if (length == 0) return 0;
+      return static_cast<unsigned char>(name[0]) | static_cast<unsigned>(static_cast<unsigned char>(name[length / 2])) << 8;
+    }
+    static uint64_t tail(const char* name, size_t length) {
+      if (length >= 8) return load<uint64_t>(name + length - 8);
+      if (length >= 4) return load<uint32_t>(name + length - 4);
+      return length == 0 ? 0 : static_cast<unsigned char>(name[length - 1]);
+    }
+    template <typename Word>
+    static uint64_t load(const char* bytes) {
+      Word word;
+      std::memcpy(&word, bytes, sizeof word);
+      return word;
+    }
+    struct Name {
+      std::string_view text;
+      uint64_t head = 0, tail = 0;
+    };
+    std::array<Name, kMaxKeys> names{};
     std::array<int8_t, kSlots> slots{};  // key index + 1; 0 empty
     size_t count = 0;
+    size_t declared = 0;
   };
 
   // One object's members under the keys of a `Keys`: the value of each, the first of duplicate
@@ -143,6 +171,7 @@ class LayoutJson {
     const JsonValue* operator[](int key) const { return values[static_cast<size_t>(key)]; }
 
    private:
-    std::array<const JsonValue*, Keys::kMaxKeys> values{};
+    // Only the places the keys use are cleared: a node's many keys are read from few members.
+    std::array<const JsonValue*, Keys::kMaxKeys> values;
   };
 };

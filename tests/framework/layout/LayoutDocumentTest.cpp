@@ -79,6 +79,25 @@ TEST(LayoutJson, FieldsMatchTheKeyedReads) {
   EXPECT_EQ(none[keys.indexOf("Y", 1)], nullptr);
 }
 
+// Names are compared in words of their first and last bytes, so a name that differs from a
+// key in any single byte, at every length up to and past two words, must not match it.
+TEST(LayoutJson, FieldsTellNamesApartByEveryByte) {
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+  for (size_t length : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 24u, 25u}) {
+    const std::string key = alphabet.substr(0, length);
+    const LayoutJson::Keys keys{key.c_str()};
+    for (size_t at = 0; at < length; ++at) {
+      std::string other = key;
+      other[at] = 'Z';
+      auto doc = parse("{\"" + other + "\":1,\"" + key + "\":2}");
+      ASSERT_TRUE(doc);
+      EXPECT_EQ(keys.indexOf(other.data(), other.size()), -1) << other;
+      const LayoutJson::Fields fields(keys, doc.get());
+      EXPECT_EQ(LayoutJson::asInt(fields[0], 0), 2) << other;
+    }
+  }
+}
+
 TEST(LayoutJson, RootWithWidgetTreeIsTheOlderGeneration) {
   EXPECT_TRUE(LayoutJson::isJson1x(*parse(R"({"Content":{},"widgetTree":{}})")));
   EXPECT_FALSE(LayoutJson::isJson1x(*parse(R"({"Content":{}})")));
