@@ -87,8 +87,10 @@ LayoutJson::Keys::Keys(std::initializer_list<const char*> keys) {
     ++declared;
     const std::string_view name(key);
     if (indexOf(name.data(), name.size()) >= 0) continue;
-    names[count] = Name{name, head(name.data(), name.size()), tail(name.data(), name.size())};
-    size_t slot = hash(name.data(), name.size());
+    Name& entry = names[count];
+    entry.text = name;
+    words(name.data(), name.size(), entry.head, entry.tail);
+    size_t slot = hash(entry.head, entry.tail, name.size());
     while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
     slots[slot] = static_cast<int8_t>(count + 1);
     ++count;

@@ -114,11 +114,13 @@ class LayoutJson {
     Keys(std::initializer_list<const char*> keys);
     // The key's place in the list, or -1.
     int indexOf(const char* name, size_t length) const {
-      for (size_t slot = hash(name, length);; slot = (slot + 1) & (kSlots - 1)) {
+      uint64_t head, tail;
+      words(name, length, head, tail);
+      for (size_t slot = hash(head, tail, length);; slot = (slot + 1) & (kSlots - 1)) {
         const int entry = slots[slot];
         if (entry == 0) return -1;
         const Name& key = names[static_cast<size_t>(entry - 1)];
-        if (key.text.size() == length && key.head == head(name, length) && key.tail == tail(name, length) &&
+        if (key.head == head && key.tail == tail && key.text.size() == length &&
             (length <= 16 || std::memcmp(key.text.data() + 8, name + 8, length - 16) == 0))
           return entry - 1;
       }
@@ -129,23 +131,26 @@ class LayoutJson {
 
    private:
     static constexpr size_t kSlots = 256;  // a power of two, well above kMaxKeys
-    static size_t hash(const char* name, size_t length) {
-      if (length == 0) return 0;
-      auto c = [name](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(name[i])); };
-      return (length * 131 + c(0) * 31 + c(length - 1) * 7 + c(length / 2)) & (kSlots - 1);
+    // A name is compared as two words of its first and last bytes (they overlap when it is short
+    // and cover it whole up to 16 bytes): names of one length are equal when their words are.
+    static void words(const char* name, size_t length, uint64_t& head, uint64_t& tail) {
+      if (length >= 8) {
+        head = load<uint64_t>(name);
+        tail = load<uint64_t>(name + length - 8);
+      } else if (length >= 4) {
+        head = load<uint32_t>(name);
+        tail = load<uint32_t>(name + length - 4);
+      } else if (length > 0) {
+        auto c = [name](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(name[i])); };
+        head = c(0) | c(length / 2) << 8;
+        tail = c(length - 1);
+      } else {
+        head = tail = 0;
+      }
     }
-    // A name up to 16 bytes long is compared as its first and last bytes in two words (they
-    // overlap when it is shorter): the words of names of one length are equal only when the names are.
-    static uint64_t head(const char* name, size_t length) {
-      if (length >= 8) return load<uint64_t>(name);
-      if (length >= 4) return load<uint32_t>(name);
-      if (length == 0) return 0;
-      return static_cast<unsigned char>(name[0]) | static_cast<unsigned>(static_cast<unsigned char>(name[length / 2])) << 8;
-    }
-    static uint64_t tail(const char* name, size_t length) {
-      if (length >= 8) return load<uint64_t>(name + length - 8);
-      if (length >= 4) return load<uint32_t>(name + length - 4);
-      return length == 0 ? 0 : static_cast<unsigned char>(name[length - 1]);
+    static size_t hash(uint64_t head, uint64_t tail, size_t length) {
+      return static_cast<size_t>(((head ^ (tail << 29) ^ (tail >> 7)) + length) * 0x9E3779B97F4A7C15ull >> 56) &
+             (kSlots - 1);
     }
     template <typename Word>
     static uint64_t load(const char* bytes) {
