@@ -22,6 +22,8 @@ bool list(const JsonValue* parent, const char* key, const JsonValue*& out) {
 
 }  // namespace
 
+LayoutDocument1x::Node::Node() = default;
+
 std::optional<std::string> LayoutDocument1x::getJsonOptionsPath(const JsonValue* options, const char* key) {
   const JsonValue* file = J::getItem(options, key);
   if (!J::hasString(file, "path")) return std::nullopt;

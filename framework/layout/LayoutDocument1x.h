@@ -17,6 +17,9 @@
 class LayoutDocument1x {
  public:
   struct Node {
+    // Given apart, so that a new child starts from the defaults below without being zeroed whole first.
+    Node();
+
     JsonNodeType kind = JsonNodeTypeUnknown;         // the node's "classname"
     JsonNodeType optionsKind = JsonNodeTypeUnknown;  // the options' own "classname"
     std::string name;

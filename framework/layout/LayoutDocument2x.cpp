@@ -29,6 +29,9 @@ bool list(const JsonValue* parent, const char* key, const JsonValue*& out) {
 
 }  // namespace
 
+LayoutDocument2x::Node::Node() = default;
+LayoutDocument2x::Frame::Frame() = default;
+
 engine::Color3B LayoutDocument2x::parseJsonColor(const JsonValue* object) {
   if (!object || !object->IsObject()) return engine::Color3B::WHITE;
   return engine::Color3B(static_cast<uint8_t>(J::getInt(object, "R", 255)),

@@ -16,6 +16,9 @@
 class LayoutDocument2x {
  public:
   struct Node {
+    // Given apart, so that a new child starts from the defaults below without being zeroed whole first.
+    Node();
+
     JsonNodeType kind = JsonNodeTypeUnknown;
     std::string ctype;
     std::string name;  // "Name"; empty when missing
@@ -101,6 +104,8 @@ class LayoutDocument2x {
   };
 
   struct Frame {
+    Frame();  // as Node's
+
     int frameIndex = 0;
     bool tween = true;
     bool hasEasing = false;
