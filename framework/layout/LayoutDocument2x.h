@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -20,7 +21,7 @@ class LayoutDocument2x {
     Node();
 
     JsonNodeType kind = JsonNodeTypeUnknown;
-    std::string ctype;
+    std::string_view ctype;  // a view into the document read, valid while it lives; `kind` is what builds
     std::string name;  // "Name"; empty when missing
 
     // Every node.
