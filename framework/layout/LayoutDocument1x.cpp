@@ -161,17 +161,6 @@ bool LayoutDocument1x::readNode(const JsonValue& o, Node& n, int depth) {
   return true;
 }
 
-namespace {
-
-enum FrameKey { kFrameId, kPositionX, kPositionY, kFrameRotation, kFrameScaleX, kFrameScaleY, kFrameOpacity, kTweenType };
-
-const J::Keys& frameKeys() {
-  static const J::Keys keys{"frameid", "positionx", "positiony", "rotation", "scalex", "scaley", "opacity", "tweenType"};
-  return keys;
-}
-
-}  // namespace
-
 bool LayoutDocument1x::readAnimations(const JsonValue& document) {
   const JsonValue* animation = J::getItem(&document, "animation");
   if (!animation || animation->IsNull()) return true;
@@ -200,15 +189,16 @@ bool LayoutDocument1x::readAnimations(const JsonValue& document) {
       an.frames.reserve(frames->Size());
       for (const JsonValue& frame : frames->GetArray()) {
         if (!frame.IsObject()) return fail("an action frame is not an object");
-        const J::Fields k(frameKeys(), &frame);
+        // A key frame has few members: each key is looked up on its own.
         Frame& f = an.frames.emplace_back();
-        f.frameId = J::asInt(k[kFrameId], 0);
-        f.position = engine::Vec2(J::asFloat(k[kPositionX], 0), J::asFloat(k[kPositionY], 0));
-        f.rotation = J::asFloat(k[kFrameRotation], 0);
-        f.scaleX = J::asFloat(k[kFrameScaleX], 1.0f);
-        f.scaleY = J::asFloat(k[kFrameScaleY], 1.0f);
-        f.opacity = static_cast<uint8_t>(J::asInt(k[kFrameOpacity], 255));
-        f.tweenType = J::asInt(k[kTweenType], 0);
+        f.frameId = J::asInt(J::getItem(&frame, "frameid"), 0);
+        f.position =
+            engine::Vec2(J::asFloat(J::getItem(&frame, "positionx"), 0), J::asFloat(J::getItem(&frame, "positiony"), 0));
+        f.rotation = J::asFloat(J::getItem(&frame, "rotation"), 0);
+        f.scaleX = J::asFloat(J::getItem(&frame, "scalex"), 1.0f);
+        f.scaleY = J::asFloat(J::getItem(&frame, "scaley"), 1.0f);
+        f.opacity = static_cast<uint8_t>(J::asInt(J::getItem(&frame, "opacity"), 255));
+        f.tweenType = J::asInt(J::getItem(&frame, "tweenType"), 0);
       }
     }
     animations.push_back(std::move(a));

@@ -267,18 +267,6 @@ Property propertyOf(std::string_view p) {
   return Property::Unknown;
 }
 
-enum FrameKey {
-  kFrameIndex, kTween, kEasingData, kValue, kX, kY, kColor, kTextureFile, kInnerActionType, kSingleFrameIndex,
-  kCurrentAniamtionName
-};
-
-const J::Keys& frameKeys() {
-  static const J::Keys keys{"FrameIndex", "Tween",          "EasingData",       "Value",
-                            "X",          "Y",              "Color",            "TextureFile",
-                            "InnerActionType", "SingleFrameIndex", "CurrentAniamtionName"};
-  return keys;
-}
-
 }  // namespace
 
 bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
@@ -314,15 +302,16 @@ bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
     t.frames.reserve(frames->Size());
     for (const JsonValue& fo : frames->GetArray()) {
       if (!fo.IsObject()) return fail("a key frame is not an object");
-      const J::Fields k(frameKeys(), &fo);
+      // A key frame has few members: each key its property reads is looked up on its own.
       Frame& f = t.frames.emplace_back();
-      f.frameIndex = J::asInt(k[kFrameIndex], 0);
-      f.tween = J::asBool(k[kTween], true);
-      if (const JsonValue* easing = J::asObject(k[kEasingData])) {
+      f.frameIndex = J::asInt(J::getItem(&fo, "FrameIndex"), 0);
+      f.tween = J::asBool(J::getItem(&fo, "Tween"), true);
+      if (const JsonValue* easing = J::asObject(J::getItem(&fo, "EasingData"))) {
         f.hasEasing = true;
         f.easingType = J::getInt(easing, "Type", 0);
         const JsonValue* points = J::getItem(easing, "Points");
         if (points && points->IsArray()) {
+          f.easingParams.reserve(2 * points->Size());
           for (const JsonValue& point : points->GetArray()) {
             f.easingParams.push_back(J::getFloat(&point, "X", 0));
             f.easingParams.push_back(J::getFloat(&point, "Y", 0));
@@ -330,27 +319,28 @@ bool LayoutDocument2x::readAnimation(const JsonValue& layout) {
         }
       }
       switch (p) {
-        case Property::Visible: f.visible = J::asBool(k[kValue], true); break;
+        case Property::Visible: f.visible = J::asBool(J::getItem(&fo, "Value"), true); break;
         case Property::Pair:
-          f.x = J::asFloatRound2(k[kX], 0);
-          f.y = J::asFloatRound2(k[kY], 0);
+          f.x = J::asFloatRound2(J::getItem(&fo, "X"), 0);
+          f.y = J::asFloatRound2(J::getItem(&fo, "Y"), 0);
           break;
-        case Property::Color: f.color = parseJsonColor(k[kColor]); break;
-        case Property::Event: f.eventName = J::asStringView(k[kValue]); break;
+        case Property::Color: f.color = parseJsonColor(J::getItem(&fo, "Color")); break;
+        case Property::Event: f.eventName = J::asStringView(J::getItem(&fo, "Value")); break;
         case Property::Texture: {
-          const JsonValue* texture = k[kTextureFile];
+          const JsonValue* texture = J::getItem(&fo, "TextureFile");
           f.textureType = J::getStringView(texture, "Type");
           f.texturePath = J::getStringView(texture, "Path");
           f.texturePlist = J::getStringView(texture, "Plist");
           break;
         }
-        case Property::Alpha: f.intValue = J::asInt(k[kValue], 255); break;
-        case Property::ZOrder: f.intValue = J::asInt(k[kValue], 0); break;
+        case Property::Alpha: f.intValue = J::asInt(J::getItem(&fo, "Value"), 255); break;
+        case Property::ZOrder: f.intValue = J::asInt(J::getItem(&fo, "Value"), 0); break;
         case Property::InnerAction: {
-          std::string_view type = J::asStringView(k[kInnerActionType]);
+          std::string_view type = J::asStringView(J::getItem(&fo, "InnerActionType"));
           f.innerActionType = type == "LoopAction" ? 0 : type == "NoLoopAction" ? 1 : 2;
-          f.singleFrameIndex = J::asInt(k[kSingleFrameIndex], 0);
-          if (J::isString(k[kCurrentAniamtionName])) f.innerAnimationName = J::asStringView(k[kCurrentAniamtionName]);
+          f.singleFrameIndex = J::asInt(J::getItem(&fo, "SingleFrameIndex"), 0);
+          const JsonValue* name = J::getItem(&fo, "CurrentAniamtionName");
+          if (J::isString(name)) f.innerAnimationName = J::asStringView(name);
           break;
         }
         case Property::Unknown: break;
