@@ -91,12 +91,15 @@ uint8_t channel(const JsonValue* value) { return static_cast<uint8_t>(J::asInt(v
 
 bool LayoutDocument1x::readNode(const JsonValue& o, Node& n, int depth) {
   if (depth > kMaxDepth) return fail("nodes nested too deep");
-  n.kind = jsonNodeTypeOfClassName(J::getStringView(&o, "classname"));
+  const std::string_view className = J::getStringView(&o, "classname");
+  n.kind = jsonNodeTypeOfClassName(className);
   const JsonValue* options = J::getItem(&o, "options");
   if (options && !options->IsObject()) return fail("\"options\" is not an object");
   static_assert(kOptionKeyCount <= J::Keys::kMaxKeys);
   const J::Fields f(optionKeys(), options);
-  n.optionsKind = jsonNodeTypeOfClassName(J::asStringView(f[kClassname]));
+  // The options repeat their node's class name as a rule: its kind is looked up once.
+  const std::string_view optionsClassName = J::asStringView(f[kClassname]);
+  n.optionsKind = optionsClassName == className ? n.kind : jsonNodeTypeOfClassName(optionsClassName);
   n.name = J::asStringView(f[kName]);
 
   n.flipX = J::asBool(f[kFlipX], false);
