@@ -79,10 +79,10 @@ const J::Keys& optionKeys() {
   return keys;
 }
 
-std::optional<std::string> optionsPath(const JsonValue* file) {
+// The text "path" inside a file key, set in place (no temporary) and left unset when missing.
+void optionsPath(const JsonValue* file, std::optional<std::string>& out) {
   const JsonValue* path = J::getItem(file, "path");
-  if (!J::isString(path)) return std::nullopt;
-  return std::string(J::asStringView(path));
+  if (J::isString(path)) out.emplace(J::asStringView(path));
 }
 
 uint8_t channel(const JsonValue* value) { return static_cast<uint8_t>(J::asInt(value, 255)); }
@@ -108,10 +108,10 @@ bool LayoutDocument1x::readNode(const JsonValue& o, Node& n, int depth) {
   n.width = J::asFloat(f[kWidth], 0);
   n.height = J::asFloat(f[kHeight], 0);
 
-  n.fileNameData = optionsPath(f[kFileNameData]);
-  n.normalData = optionsPath(f[kNormalData]);
-  n.pressedData = optionsPath(f[kPressedData]);
-  n.disabledData = optionsPath(f[kDisabledData]);
+  optionsPath(f[kFileNameData], n.fileNameData);
+  optionsPath(f[kNormalData], n.normalData);
+  optionsPath(f[kPressedData], n.pressedData);
+  optionsPath(f[kDisabledData], n.disabledData);
 
   if (J::isString(f[kText])) n.text = J::asStringView(f[kText]);
   if (J::isString(f[kFontName])) n.fontName = J::asStringView(f[kFontName]);

@@ -119,6 +119,9 @@ const J::Keys& nodeKeys() {
   return keys;
 }
 
+// parseJsonFilePath as a view, so that a node's string takes the text without a temporary.
+std::string_view path(const JsonValue* file) { return J::getStringView(file, "Path"); }
+
 int alignment(const JsonValue* value, std::string_view centre) {
   if (!J::isString(value)) return 0;
   return J::asStringView(value) == centre ? 1 : 2;
@@ -154,7 +157,7 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
   const JsonValue* size = f[kSize];
   n.hasSize = size != nullptr;
   n.size = parseJsonSize(size);
-  n.fileData = parseJsonFilePath(f[kFileData]);
+  n.fileData = path(f[kFileData]);
 
   auto insets = [&f] {
     return engine::Rect(J::asFloat(f[kScale9OriginX], 0), J::asFloat(f[kScale9OriginY], 0),
@@ -189,11 +192,11 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
       n.scale9Enable = J::asBool(f[kScale9Enable], false);
       n.scale9Insets = insets();
       if (n.kind == JsonNodeTypeButton) {
-        n.normalFile = parseJsonFilePath(f[kNormalFileData]);
-        n.pressedFile = parseJsonFilePath(f[kPressedFileData]);
-        n.disabledFile = parseJsonFilePath(f[kDisabledFileData]);
+        n.normalFile = path(f[kNormalFileData]);
+        n.pressedFile = path(f[kPressedFileData]);
+        n.disabledFile = path(f[kDisabledFileData]);
         n.buttonText = J::asStringView(f[kButtonText]);
-        n.fontResource = parseJsonFilePath(f[kFontResource]);
+        n.fontResource = path(f[kFontResource]);
         n.textColor = parseJsonColor(f[kTextColor]);
         n.fontSize = J::asInt(f[kFontSize], 14);
         n.displayState = J::asBool(f[kDisplayState], true);
@@ -204,7 +207,7 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
       n.hAlignment = alignment(f[kHorizontalAlignmentType], "HT_Center");
       n.vAlignment = alignment(f[kVerticalAlignmentType], "VT_Center");
       n.fontSize = J::asInt(f[kFontSize], 14);
-      n.fontResource = parseJsonFilePath(f[kFontResource]);
+      n.fontResource = path(f[kFontResource]);
       n.outlineEnabled = J::asBool(f[kOutlineEnabled], false);
       n.outlineColor = parseJsonColor(f[kOutlineColor]);
       n.outlineSize = J::asInt(f[kOutlineSize], 1);
@@ -215,13 +218,13 @@ bool LayoutDocument2x::readNode(const JsonValue& o, Node& n, int depth) {
       if (J::isString(f[kLabelText])) n.labelText = J::asStringView(f[kLabelText]);
       break;
     case JsonNodeTypeBMFont:
-      n.bmFontFile = parseJsonFilePath(f[kLabelBMFontFile]);
+      n.bmFontFile = path(f[kLabelBMFontFile]);
       if (J::isString(f[kLabelText])) n.labelText = J::asStringView(f[kLabelText]);
       break;
     case JsonNodeTypeSkeleton:
       n.editorOnly = J::asBool(f[kEditorOnly], false);
       n.layoutOnly = J::asBool(f[kLayoutOnly], false);
-      n.jsonFile = parseJsonFilePath(f[kJsonFile]);
+      n.jsonFile = path(f[kJsonFile]);
       n.atlasFile = n.jsonFile;
       ZKUtils::replace(n.atlasFile, ".json", ".atlas");
       n.skin = J::asStringView(f[kSkin]);
