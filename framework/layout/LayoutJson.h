@@ -4,7 +4,6 @@
 // holding a value of another type reads as missing. No state: every function may be called
 // on any thread (the preloader's workers read layouts with them).
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
