@@ -45,24 +45,53 @@ void ZKLayerJson::logLine(const char* operation, const std::string& message) con
 
 // --- Registry ---
 
+namespace {
+
+constexpr size_t kIndexedFrom = 32;
+
+// FNV-1a, folded so that the low bits the table uses depend on every character.
+uint32_t nameHash(const std::string& name) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  return hash ^ (hash >> 16);
+}
+
+}  // namespace
+
+void ZKLayerJson::buildSubNodeIndex() const {
+  size_t slots = 64;
+  while (slots < 2 * subNodes.size()) slots *= 2;
+  subNodeIndex.assign(slots, IndexSlot{0, -1});
+  for (size_t i = 0; i < subNodes.size(); ++i) indexSubNode(static_cast<int>(i), nameHash(subNodes[i].first));
+  subNodeIndexValid = true;
+}
+
+void ZKLayerJson::indexSubNode(int entry, uint32_t hash) const {
+  const size_t mask = subNodeIndex.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    IndexSlot& slot = subNodeIndex[at];
+    if (slot.entry < 0) {
+      slot = IndexSlot{hash, entry};
+      return;
+    }
+    if (slot.hash == hash && subNodes[slot.entry].first == subNodes[entry].first) return;
+  }
+}
+
 int ZKLayerJson::getSubNodeIndexByKey(const std::string& name) const {
-  constexpr size_t kIndexedFrom = 32;
   if (subNodes.size() < kIndexedFrom) {
     for (size_t i = 0; i < subNodes.size(); ++i)
       if (subNodes[i].first == name) return static_cast<int>(i);
     return -1;
   }
-  if (!subNodeIndexValid) {
-    subNodeIndex.resize(subNodes.size());
-    for (size_t i = 0; i < subNodes.size(); ++i) subNodeIndex[i] = static_cast<int>(i);
-    // Stable: the first entry of a name comes first.
-    std::stable_sort(subNodeIndex.begin(), subNodeIndex.end(),
-                     [this](int a, int b) { return subNodes[a].first < subNodes[b].first; });
-    subNodeIndexValid = true;
+  if (!subNodeIndexValid) buildSubNodeIndex();
+  const uint32_t hash = nameHash(name);
+  const size_t mask = subNodeIndex.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const IndexSlot& slot = subNodeIndex[at];
+    if (slot.entry < 0) return -1;
+    if (slot.hash == hash && subNodes[slot.entry].first == name) return slot.entry;
   }
-  auto it = std::lower_bound(subNodeIndex.begin(), subNodeIndex.end(), name,
-                             [this](int entry, const std::string& key) { return subNodes[entry].first < key; });
-  return it != subNodeIndex.end() && subNodes[*it].first == name ? *it : -1;
 }
 
 Node* ZKLayerJson::getSubNode(const std::string& name) const {
@@ -86,12 +115,12 @@ const char* ZKLayerJson::getSubKeyByNode(const Node* node) const {
 
 void ZKLayerJson::addSubNode(const std::string& name, Node* node) {
   subNodes.emplace_back(name, node);
-  // After every entry of the same name: an earlier one keeps the index's answer.
-  if (subNodeIndexValid) {
-    auto at = std::upper_bound(subNodeIndex.begin(), subNodeIndex.end(), name,
-                               [this](const std::string& key, int entry) { return key < subNodes[entry].first; });
-    subNodeIndex.insert(at, static_cast<int>(subNodes.size() - 1));
-  }
+  if (!subNodeIndexValid) return;
+  // At most half full, so that probes stay short and always reach an empty slot.
+  if (2 * subNodes.size() > subNodeIndex.size())
+    subNodeIndexValid = false;
+  else
+    indexSubNode(static_cast<int>(subNodes.size() - 1), nameHash(name));
 }
 
 void ZKLayerJson::setSubNode(const std::string& name, Node* node) {

@@ -12,6 +12,7 @@
 //
 // Layouts are built and used on the main thread only; the static reading functions keep no
 // state and may be called on any thread.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -158,8 +159,19 @@ class ZKLayerJson : public ZKLayer {
 
   std::string jsonFileName;
   std::vector<std::pair<std::string, engine::Node*>> subNodes;  // not owned
-  // The entries' places sorted by name (equal names in registry order), for long registries;
-  // rebuilt after an entry leaves. Sorting once costs less than hashing every name into a map.
-  mutable std::vector<int> subNodeIndex;
+
+ private:
+  // For long registries: an open-addressed table of the place of each name's first entry, by
+  // the name's hash, kept with the hash so that probing rarely compares a name. Rebuilt after an
+  // entry leaves or the table fills; a flat table costs less than sorting the names or a map
+  // holding a copy of each.
+  struct IndexSlot {
+    uint32_t hash;
+    int entry;  // -1: empty
+  };
+  void buildSubNodeIndex() const;
+  // Enters `entry` unless an earlier entry has its name.
+  void indexSubNode(int entry, uint32_t hash) const;
+  mutable std::vector<IndexSlot> subNodeIndex;
   mutable bool subNodeIndexValid = false;
 };

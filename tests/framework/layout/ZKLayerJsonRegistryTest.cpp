@@ -80,6 +80,27 @@ TEST_F(ZKLayerJsonRegistryTest, LongRegistriesKeepFirstMatchThroughChanges) {
   EXPECT_EQ(layout->getSubNodeIndexByKey("gone"), -1);
 }
 
+// Entries added while the index is in use, past several times its size: every name still
+// finds its first entry, a later duplicate never answers, and unknown names answer -1.
+TEST_F(ZKLayerJsonRegistryTest, IndexFollowsGrowthWhileInUse) {
+  auto* layout = load("layout/v2_basic.json");
+  ASSERT_TRUE(layout);
+  const int base = layout->getSubNodeCount();
+  std::vector<Node*> first;
+  for (int i = 0; i < 600; ++i) {
+    first.push_back(Node::create());
+    layout->addSubNode("node" + std::to_string(i), first.back());
+    layout->addSubNode("node" + std::to_string(i / 2), Node::create());  // a duplicate of an earlier name
+    if (i % 7 == 0) {
+      ASSERT_EQ(layout->getSubNode("node" + std::to_string(i)), first[i]) << i;
+    }
+  }
+  for (int i = 0; i < 600; ++i) ASSERT_EQ(layout->getSubNodeIndexByKey("node" + std::to_string(i)), base + 2 * i) << i;
+  EXPECT_EQ(layout->getSubNodeIndexByKey("dup"), 3);
+  EXPECT_EQ(layout->getSubNodeIndexByKey("node600"), -1);
+  EXPECT_EQ(layout->getSubNodeIndexByKey(""), -1);
+}
+
 TEST_F(ZKLayerJsonRegistryTest, RemoveSubNodeTakesNodeAndEntry) {
   auto* layout = load("layout/v2_basic.json");
   ASSERT_TRUE(layout);
