@@ -189,6 +189,22 @@ Node* ZKLayerJson::withCascading(Node* node) {
   return node;
 }
 
+namespace {
+
+// Made with its picture at once rather than made empty and initialised again. When the picture
+// cannot be loaded, the empty sprite, remembering the file as any failed load does.
+ZKSprite* spriteWithPicture(const std::string& file) {
+  auto* sprite = new ZKSprite();
+  if (!sprite->initWithFile(file, true) && !sprite->init()) {
+    delete sprite;
+    return nullptr;
+  }
+  sprite->autorelease();
+  return sprite;
+}
+
+}  // namespace
+
 Node* ZKLayerJson::createJsonNodeByType(const std::string& name, int kind, const std::string& firstFile,
                                         const std::string& secondFile, bool horizontal) {
   LayoutNodeHooks& hooks = LayoutNodeHooks::get();
@@ -196,7 +212,7 @@ Node* ZKLayerJson::createJsonNodeByType(const std::string& name, int kind, const
     case JsonNodeTypeLayer:
       return withCascading(ZKLayer::create());
     case JsonNodeTypeSprite:
-      return withCascading(ZKSprite::create());
+      return withCascading(firstFile.empty() ? ZKSprite::create() : spriteWithPicture(firstFile));
     case JsonNodeTypeLabel:
     case JsonNodeTypeBMFont:
       return withCascading(engine::Label::create());

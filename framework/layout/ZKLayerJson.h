@@ -118,6 +118,7 @@ class ZKLayerJson : public ZKLayer {
   // --- Node factory and hook (called by the readers only) ---
   // The node of a kind, autoreleased, with cascading colour and opacity on; null for kinds
   // this reader does not make (or whose module has not installed its hooks, with a log line).
+  // A sprite with `firstFile` is initialised with that picture (empty when it cannot be loaded).
   virtual engine::Node* createJsonNodeByType(const std::string& name, int kind, const std::string& firstFile,
                                              const std::string& secondFile, bool horizontal);
   // After a node and its whole subtree are built. Nothing here.

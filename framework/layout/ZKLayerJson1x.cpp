@@ -78,7 +78,8 @@ Node* ZKLayerJson1x::createAndReadJsonNode(const Desc& desc) {
   if (kind == JsonNodeTypeUnknown) return nullptr;
   Node* node = nullptr;
   if (kind != JsonNodeTypeSkeleton && !isJsonNodeTypeScroll(kind)) {
-    node = createJsonNodeByType(desc.name, kind, "", "", false);
+    node = createJsonNodeByType(desc.name, kind, isSpriteOfPictureFile(desc) ? *desc.fileNameData : std::string(), "",
+                                false);
     if (!node) {
       readJsonNodeCompleted(desc.name, nullptr);
       return nullptr;
@@ -123,7 +124,10 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       auto* sprite = dynamic_cast<ZKSprite*>(node);
       if (!sprite) break;
       ZKBase* base = sprite;
-      if (kind == JsonNodeTypeSprite && desc.fileNameData) loadSpriteImage(sprite, *desc.fileNameData);
+      // Unless the factory has made the sprite with its picture already.
+      if (kind == JsonNodeTypeSprite && desc.fileNameData &&
+          !(isSpriteOfPictureFile(desc) && sprite->getSpriteFileName() == *desc.fileNameData))
+        loadSpriteImage(sprite, *desc.fileNameData);
       if (kind == JsonNodeTypeButton) {
         if (desc.normalData) {
           base->setNormalFileName(*desc.normalData);
@@ -227,6 +231,11 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
     node->setName(desc.name);
   }
   return node;
+}
+
+bool ZKLayerJson1x::isSpriteOfPictureFile(const Desc& desc) const {
+  return desc.kind == JsonNodeTypeSprite && desc.optionsKind == JsonNodeTypeSprite && !usesAtlas &&
+         desc.fileNameData && !desc.fileNameData->empty();
 }
 
 void ZKLayerJson1x::loadSpriteImage(ZKSprite* sprite, const std::string& path) {

@@ -71,6 +71,8 @@ class ZKLayerJson1x : public ZKLayerJson {
   engine::Node* readJsonNode(const Desc& desc, engine::Node* node);
   engine::Node* readJsonNodeOptions(const Desc& desc, engine::Node* node, int& kind);
 
+  // A sprite whose picture is a file (not an atlas frame), which the factory makes with it.
+  bool isSpriteOfPictureFile(const Desc& desc) const;
   // From the atlases' frames when the layout names atlases, else from the file.
   void loadSpriteImage(ZKSprite* sprite, const std::string& path);
   void applyButtonTitle(engine::Node* button, const Desc& desc);

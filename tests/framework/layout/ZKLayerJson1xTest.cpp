@@ -246,6 +246,47 @@ TEST_F(ZKLayerJson1xNodesTest, SpritesLabelsAndLists) {
   EXPECT_NE(dynamic_cast<ZKVScrollLayer*>(pages), nullptr);
 }
 
+// An image view is made with its picture at once. One whose picture is missing is still built,
+// empty, and ends as an empty sprite given the file and its options would; the miss is logged once.
+TEST_F(ZKLayerJson1xNodesTest, ImageViewsOfMissingAndPresentPictures) {
+  const std::string text = R"({"widgetTree": {"classname": "Panel", "options": {}, "children": [
+      {"classname": "ImageView", "options": {"classname": "ImageView", "name": "gone", "x": 4, "y": 5,
+       "width": 30, "height": 20, "ignoreSize": false, "opacity": 70,
+       "fileNameData": {"path": "no/such/picture.png"}}},
+      {"classname": "ImageView", "options": {"classname": "ImageView", "name": "pic", "ignoreSize": true,
+       "fileNameData": {"path": "framework/red.png"}}}]}})";
+  LayoutJson::DocumentPtr document(LayoutJson::readJsonFromData(text.data(), text.size(), "inline"));
+  ASSERT_TRUE(document);
+  testing_support::LogCapture log;
+  engine::RefPtr<ZKLayerJson> layout(ZKLayerJson::create("layout/v1_root_list.json"));
+  ASSERT_TRUE(layout && layout->initFromJson(*document, "inline.json"));
+  EXPECT_EQ(log.count("no/such/picture.png"), 1u);
+
+  ZKSprite* gone = layout->getSubSprite("gone");
+  ASSERT_TRUE(gone);
+  ZKSprite* expected = ZKSprite::create();
+  expected->initWithFile("no/such/picture.png", true);
+  EXPECT_EQ(gone->getTexture(), nullptr);
+  EXPECT_EQ(gone->getSpriteFileName(), expected->getSpriteFileName());
+  EXPECT_EQ(gone->isSpriteLoaded(), expected->isSpriteLoaded());
+  EXPECT_EQ(gone->getTextureRect(), expected->getTextureRect());
+  EXPECT_EQ(gone->getGLProgramState(), expected->getGLProgramState());
+  EXPECT_EQ(gone->getContentSize(), engine::Size(30, 20));
+  EXPECT_EQ(gone->getOpacity(), 70);
+  EXPECT_EQ(gone->getPosition(), Vec2(4 + 1363 / 2.0f, 5 + 384));  // the root is 1363 x 768, anchored mid
+  EXPECT_TRUE(gone->isCascadeColorEnabled() && gone->isCascadeOpacityEnabled());
+
+  ZKSprite* pic = layout->getSubSprite("pic");
+  ASSERT_TRUE(pic);
+  ZKSprite* loaded = ZKSprite::create("framework/red.png");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(pic->getTexture(), loaded->getTexture());
+  EXPECT_EQ(pic->getTextureRect(), loaded->getTextureRect());
+  EXPECT_EQ(pic->getContentSize(), loaded->getContentSize());
+  EXPECT_EQ(pic->getGLProgramState(), loaded->getGLProgramState());
+  EXPECT_EQ(pic->getSpriteFileName(), "framework/red.png");
+}
+
 TEST_F(ZKLayerJson1xNodesTest, ARootOfAKindThatMakesItsOwnNodeStaysTheLayout) {
   // The root names a vertical list: it must neither replace the layout nor move its children.
   auto* layout = load<ZKLayerJson1x>("layout/v1_root_list.json");
