@@ -25,6 +25,12 @@ Vec2 inParentAnchorSpace(const Node* parent, const Vec2& p) {
   return Vec2(p.x + size.width * anchor.x, p.y + size.height * anchor.y);
 }
 
+size_t countNodes(const LayoutDocument1x::Node& desc) {
+  size_t count = 1;
+  for (const auto& child : desc.children) count += countNodes(child);
+  return count;
+}
+
 }  // namespace
 
 ZKLayerJson1x* ZKLayerJson1x::create(const std::string& file) {
@@ -66,6 +72,8 @@ bool ZKLayerJson1x::initFromDocument(const LayoutDocument1x& document, const std
     for (size_t i = 0; i < document.textures.size(); ++i)
       frames->addSpriteFramesWithFile(folder + document.textures[i], folder + document.texturesPng[i]);
   }
+  // Every node but the root is registered, unless it cannot be made.
+  subNodes.reserve(countNodes(document.root) - 1);
   readJsonNode(document.root, this);
   readAllJsonAnimation(document);
   return true;
@@ -176,12 +184,13 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
         label->setOpacity(desc.opacity);
         config.fontSize = std::trunc(desc.fontSize);
         if (desc.fontName) config.fontFilePath = *desc.fontName;
-        label->setHorizontalAlignment(desc.hAlignment == 0   ? engine::TextHAlignment::LEFT
-                                      : desc.hAlignment == 2 ? engine::TextHAlignment::RIGHT
-                                                             : engine::TextHAlignment::CENTER);
-        label->setVerticalAlignment(desc.vAlignment == 0   ? engine::TextVAlignment::TOP
-                                    : desc.vAlignment == 2 ? engine::TextVAlignment::BOTTOM
-                                                           : engine::TextVAlignment::CENTER);
+        // Both at once: each change lays the label out again.
+        label->setAlignment(desc.hAlignment == 0   ? engine::TextHAlignment::LEFT
+                            : desc.hAlignment == 2 ? engine::TextHAlignment::RIGHT
+                                                   : engine::TextHAlignment::CENTER,
+                            desc.vAlignment == 0   ? engine::TextVAlignment::TOP
+                            : desc.vAlignment == 2 ? engine::TextVAlignment::BOTTOM
+                                                   : engine::TextVAlignment::CENTER);
         // Without a font file the label keeps the system font, at the file's size. The font
         // comes before the text so that the text is laid out once, in its own font.
         if (config.fontFilePath.empty())
