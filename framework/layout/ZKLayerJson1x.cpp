@@ -1,7 +1,11 @@
 #include "framework/layout/ZKLayerJson1x.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/nodes/Label.h"
@@ -23,6 +27,30 @@ Vec2 inParentAnchorSpace(const Node* parent, const Vec2& p) {
   const engine::Size& size = parent->getContentSize();
   const Vec2& anchor = parent->getAnchorPoint();
   return Vec2(p.x + size.width * anchor.x, p.y + size.height * anchor.y);
+}
+
+// dynamic_cast<T*>(node), kept for each dynamic type: a failing or cross cast walks the whole
+// class tree comparing type names, and a layout asks the same few casts of every node. For one
+// dynamic type, and one place of the node inside it, the answer is always the same distance.
+template <class T>
+T* nodeAs(Node* node) {
+  if (!node) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    std::ptrdiff_t nodeOffset;  // of the node from the start of the whole object
+    std::ptrdiff_t castOffset;  // of the T part, or kNone
+  };
+  constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+  thread_local std::vector<Known> known;
+  char* whole = static_cast<char*>(dynamic_cast<void*>(node));
+  const std::type_info* type = &typeid(*node);
+  const std::ptrdiff_t nodeOffset = reinterpret_cast<char*>(node) - whole;
+  for (const Known& k : known)
+    if (k.type == type && k.nodeOffset == nodeOffset)
+      return k.castOffset == kNone ? nullptr : reinterpret_cast<T*>(whole + k.castOffset);
+  T* cast = dynamic_cast<T*>(node);
+  known.push_back(Known{type, nodeOffset, cast ? reinterpret_cast<char*>(cast) - whole : kNone});
+  return cast;
 }
 
 size_t countNodes(const LayoutDocument1x::Node& desc) {
@@ -109,9 +137,9 @@ Node* ZKLayerJson1x::readJsonNode(const Desc& desc, Node* node) {
     child->setPosition(inParentAnchorSpace(node, child->getPosition()));
     ZKBase* base = ZKBase::convertToZKBase(child);
     if (base) base->saveCurrentPosition();
-    // Only layers can be scroll layers: a cross cast of every other node would search in vain.
+    // Only layers can be scroll layers.
     if (base && base->getZKInstanceType() == 2)
-      if (auto* scroll = dynamic_cast<ZKScrollLayer*>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
+      if (auto* scroll = nodeAs<ZKScrollLayer>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
   }
   if (kind == JsonNodeTypeListView && desc.direction == 1) correctListViewTop(node);
   return node;
@@ -129,7 +157,7 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
   switch (kind) {
     case JsonNodeTypeSprite:
     case JsonNodeTypeButton: {
-      auto* sprite = dynamic_cast<ZKSprite*>(node);
+      auto* sprite = nodeAs<ZKSprite>(node);
       if (!sprite) break;
       ZKBase* base = sprite;
       // Unless the factory has made the sprite with its picture already.
@@ -160,7 +188,7 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       if (node) {
         node->setContentSize(size);
         if (desc.clipAble)
-          if (auto* layer = dynamic_cast<ZKLayer*>(node)) layer->setClipArea(engine::Rect(0, 0, desc.width, desc.height), false);
+          if (auto* layer = nodeAs<ZKLayer>(node)) layer->setClipArea(engine::Rect(0, 0, desc.width, desc.height), false);
       }
       break;
     case JsonNodeTypeScrollView:
@@ -171,12 +199,12 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       node->setContentSize(size);
       // An empty rectangle only switches clipping on; the list sets its real one later.
       if (desc.editorClipAble)
-        if (auto* layer = dynamic_cast<ZKLayer*>(node)) layer->setClipArea(engine::Rect(0, 0, 0, 0), false);
-      if (auto* scroll = dynamic_cast<ZKScrollLayer*>(node)) scroll->setPageMode(kind == JsonNodeTypePageView);
+        if (auto* layer = nodeAs<ZKLayer>(node)) layer->setClipArea(engine::Rect(0, 0, 0, 0), false);
+      if (auto* scroll = nodeAs<ZKScrollLayer>(node)) scroll->setPageMode(kind == JsonNodeTypePageView);
       break;
     }
     case JsonNodeTypeLabel:
-      if (auto* label = dynamic_cast<engine::Label*>(node)) {
+      if (auto* label = nodeAs<engine::Label>(node)) {
         engine::TTFConfig config = label->getTTFConfig();
         if (desc.areaWidth != 0 && desc.areaHeight != 0)
           label->setDimensions(std::max(0.0f, std::trunc(desc.areaWidth)), std::max(0.0f, std::trunc(desc.areaHeight)));
@@ -201,7 +229,7 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       }
       break;
     case JsonNodeTypeBMFont:
-      if (auto* label = dynamic_cast<engine::Label*>(node)) {
+      if (auto* label = nodeAs<engine::Label>(node)) {
         label->setColor(desc.color);
         label->setOpacity(desc.opacity);
         if (desc.fileNameData) label->setBMFontFilePath(*desc.fileNameData, Vec2(0, 0));
@@ -255,7 +283,7 @@ void ZKLayerJson1x::loadSpriteImage(ZKSprite* sprite, const std::string& path) {
 }
 
 void ZKLayerJson1x::applyButtonTitle(Node* node, const Desc& desc) {
-  auto* button = dynamic_cast<ZKButton*>(node);
+  auto* button = nodeAs<ZKButton>(node);
   if (button && desc.text && desc.fontName) button->setTitle(*desc.text, *desc.fontName, desc.fontSize, desc.textColor);
 }
 
