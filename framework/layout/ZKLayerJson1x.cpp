@@ -114,8 +114,9 @@ Node* ZKLayerJson1x::createAndReadJsonNode(const Desc& desc) {
   if (kind == JsonNodeTypeUnknown) return nullptr;
   Node* node = nullptr;
   if (kind != JsonNodeTypeSkeleton && !isJsonNodeTypeScroll(kind)) {
-    node = createJsonNodeByType(desc.name, kind, isSpriteOfPictureFile(desc) ? *desc.fileNameData : std::string(), "",
-                                false);
+    static const std::string kNone;
+    const std::string& picture = isSpriteOfPictureFile(desc) ? *desc.fileNameData : kNone;  // not a copy
+    node = createJsonNodeByType(desc.name, kind, picture, kNone, false);
     if (!node) {
       readJsonNodeCompleted(desc.name, nullptr);
       return nullptr;
