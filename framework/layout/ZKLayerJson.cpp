@@ -182,10 +182,9 @@ ZKBase* ZKLayerJson::setSubNodeOnClick(const std::string& name, ZKBase::TouchCal
 // --- Factory ---
 
 Node* ZKLayerJson::withCascading(Node* node) {
-  if (node) {
-    node->setCascadeColorEnabled(true);
-    node->setCascadeOpacityEnabled(true);
-  }
+  // Most nodes cascade from construction on.
+  if (node && !node->isCascadeColorEnabled()) node->setCascadeColorEnabled(true);
+  if (node && !node->isCascadeOpacityEnabled()) node->setCascadeOpacityEnabled(true);
   return node;
 }
 

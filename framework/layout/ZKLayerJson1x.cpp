@@ -53,6 +53,17 @@ T* nodeAs(Node* node) {
   return cast;
 }
 
+// A fresh node mostly has the file's colour and opacity already; setting them again would
+// recompute its displayed colour, its children's and its vertices for nothing.
+void setOpacityOf(Node* node, uint8_t opacity) {
+  if (node->getOpacity() != opacity || node->getDisplayedOpacity() != opacity) node->setOpacity(opacity);
+}
+
+void setColorAndOpacity(Node* node, const engine::Color3B& color, uint8_t opacity) {
+  if (node->getColor() != color || node->getDisplayedColor() != color) node->setColor(color);
+  setOpacityOf(node, opacity);
+}
+
 size_t countNodes(const LayoutDocument1x::Node& desc) {
   size_t count = 1;
   for (const auto& child : desc.children) count += countNodes(child);
@@ -178,8 +189,7 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
         if (desc.disabledData) base->setDisabledFileName(*desc.disabledData);
         applyButtonTitle(node, desc);
       }
-      sprite->setColor(desc.color);
-      sprite->setOpacity(desc.opacity);
+      setColorAndOpacity(sprite, desc.color, desc.opacity);
       sprite->setFlippedX(desc.flipX);
       sprite->setFlippedY(desc.flipY);
       if (!desc.ignoreSize) sprite->setContentSize(size);
@@ -210,7 +220,7 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
         if (desc.areaWidth != 0 && desc.areaHeight != 0)
           label->setDimensions(std::max(0.0f, std::trunc(desc.areaWidth)), std::max(0.0f, std::trunc(desc.areaHeight)));
         label->setTextColor(engine::Color4B(desc.color, 255));
-        label->setOpacity(desc.opacity);
+        setOpacityOf(label, desc.opacity);
         config.fontSize = std::trunc(desc.fontSize);
         if (desc.fontName) config.fontFilePath = *desc.fontName;
         // Both at once: each change lays the label out again.
@@ -231,8 +241,7 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       break;
     case JsonNodeTypeBMFont:
       if (auto* label = nodeAs<engine::Label>(node)) {
-        label->setColor(desc.color);
-        label->setOpacity(desc.opacity);
+        setColorAndOpacity(label, desc.color, desc.opacity);
         if (desc.fileNameData) label->setBMFontFilePath(*desc.fileNameData, Vec2(0, 0));
         label->setString(desc.text.value_or(""));
         if (!desc.ignoreSize) label->setContentSize(size);
