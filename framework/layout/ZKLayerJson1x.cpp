@@ -113,14 +113,16 @@ bool ZKLayerJson1x::initFromDocument(const LayoutDocument1x& document, const std
   }
   // Every node but the root is registered, unless it cannot be made.
   subNodes.reserve(countNodes(document.root) - 1);
-  readJsonNode(document.root, this);
+  ZKBase* rootBase = nullptr;
+  readJsonNode(document.root, this, rootBase);
   readAllJsonAnimation(document);
   return true;
 }
 
 // --- Building ---
 
-Node* ZKLayerJson1x::createAndReadJsonNode(const Desc& desc) {
+Node* ZKLayerJson1x::createAndReadJsonNode(const Desc& desc, ZKBase*& base) {
+  base = nullptr;
   JsonNodeType kind = desc.kind;
   if (kind == JsonNodeTypeUnknown) return nullptr;
   Node* node = nullptr;
@@ -133,31 +135,32 @@ Node* ZKLayerJson1x::createAndReadJsonNode(const Desc& desc) {
       return nullptr;
     }
   }
-  Node* result = readJsonNode(desc, node);
+  Node* result = readJsonNode(desc, node, base);
   readJsonNodeCompleted(desc.name, result);
   return result;
 }
 
-Node* ZKLayerJson1x::readJsonNode(const Desc& desc, Node* node) {
+Node* ZKLayerJson1x::readJsonNode(const Desc& desc, Node* node, ZKBase*& base) {
   int kind = 0;
-  node = readJsonNodeOptions(desc, node, kind);
+  node = readJsonNodeOptions(desc, node, kind, base);
   if (!node) return nullptr;
   for (const Desc& childDesc : desc.children) {
-    Node* child = createAndReadJsonNode(childDesc);
+    ZKBase* childBase = nullptr;
+    Node* child = createAndReadJsonNode(childDesc, childBase);
     if (!child) continue;
     node->addChild(child);  // at its own "ZOrder"
     child->setPosition(inParentAnchorSpace(node, child->getPosition()));
-    ZKBase* base = ZKBase::convertToZKBase(child);
-    if (base) base->saveCurrentPosition();
+    if (childBase) childBase->saveCurrentPosition();
     // Only layers can be scroll layers.
-    if (base && base->getZKInstanceType() == 2)
+    if (childBase && childBase->getZKInstanceType() == 2)
       if (auto* scroll = nodeAs<ZKScrollLayer>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
   }
   if (kind == JsonNodeTypeListView && desc.direction == 1) correctListViewTop(node);
   return node;
 }
 
-Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind) {
+Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind, ZKBase*& base) {
+  base = nullptr;
   kind = desc.optionsKind;
   const bool root = node == this;
   // Kinds that would make another node take no options at the root, which is this layout.
@@ -171,22 +174,22 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
     case JsonNodeTypeButton: {
       auto* sprite = nodeAs<ZKSprite>(node);
       if (!sprite) break;
-      ZKBase* base = sprite;
       // Unless the factory has made the sprite with its picture already.
       if (kind == JsonNodeTypeSprite && desc.fileNameData &&
           !(isSpriteOfPictureFile(desc) && sprite->getSpriteFileName() == *desc.fileNameData))
         loadSpriteImage(sprite, *desc.fileNameData);
       if (kind == JsonNodeTypeButton) {
+        ZKBase* button = sprite;
         if (desc.normalData) {
-          base->setNormalFileName(*desc.normalData);
+          button->setNormalFileName(*desc.normalData);
           loadSpriteImage(sprite, *desc.normalData);
         }
         if (desc.pressedData) {
           // The pressed picture shows the press, whatever it is.
-          base->setSelectedFileName(*desc.pressedData);
-          base->noClickMoveEffect();
+          button->setSelectedFileName(*desc.pressedData);
+          button->noClickMoveEffect();
         }
-        if (desc.disabledData) base->setDisabledFileName(*desc.disabledData);
+        if (desc.disabledData) button->setDisabledFileName(*desc.disabledData);
         applyButtonTitle(node, desc);
       }
       setColorAndOpacity(sprite, desc.color, desc.opacity);
@@ -272,7 +275,8 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
   node->setVisible(desc.visible);
   if (kind == JsonNodeTypeSkeleton && !root && !desc.ignoreSize && skeleton.setTouchAbleSize)
     skeleton.setTouchAbleSize(node, size);
-  if (ZKBase* base = ZKBase::convertToZKBase(node)) base->saveCurrentProperties();
+  base = ZKBase::convertToZKBase(node);
+  if (base) base->saveCurrentProperties();
   if (!root) {
     addSubNode(desc.name, node);
     node->setName(desc.name);

@@ -67,9 +67,10 @@ class ZKLayerJson1x : public ZKLayerJson {
   ZKLayerJson1x() = default;
 
   using Desc = LayoutDocument1x::Node;
-  engine::Node* createAndReadJsonNode(const Desc& desc);
-  engine::Node* readJsonNode(const Desc& desc, engine::Node* node);
-  engine::Node* readJsonNodeOptions(const Desc& desc, engine::Node* node, int& kind);
+  // Each also gives the node's ZKBase part (null without one), found once for the node.
+  engine::Node* createAndReadJsonNode(const Desc& desc, ZKBase*& base);
+  engine::Node* readJsonNode(const Desc& desc, engine::Node* node, ZKBase*& base);
+  engine::Node* readJsonNodeOptions(const Desc& desc, engine::Node* node, int& kind, ZKBase*& base);
 
   // A sprite whose picture is a file (not an atlas frame), which the factory makes with it.
   bool isSpriteOfPictureFile(const Desc& desc) const;
