@@ -1,7 +1,6 @@
 #include "framework/layout/ZKLayerJson1x.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
