@@ -206,7 +206,6 @@ ZKSprite* spriteWithPicture(const std::string& file) {
 
 Node* ZKLayerJson::createJsonNodeByType(const std::string& name, int kind, const std::string& firstFile,
                                         const std::string& secondFile, bool horizontal) {
-  LayoutNodeHooks& hooks = LayoutNodeHooks::get();
   switch (kind) {
     case JsonNodeTypeLayer:
       return withCascading(ZKLayer::create());
@@ -217,12 +216,14 @@ Node* ZKLayerJson::createJsonNodeByType(const std::string& name, int kind, const
       return withCascading(engine::Label::create());
     case JsonNodeTypeButton:
       return withCascading(ZKButton::create());
-    case JsonNodeTypeSkeleton:
+    case JsonNodeTypeSkeleton: {
+      LayoutNodeHooks& hooks = LayoutNodeHooks::get();
       if (!hooks.skeleton.create) {
         logLine("createJsonNodeByType", "no skeleton nodes installed, \"" + name + "\" skipped");
         return nullptr;
       }
       return withCascading(hooks.skeleton.create(firstFile, secondFile));
+    }
     case JsonNodeTypeScrollView:
     case JsonNodeTypeListView:
     case JsonNodeTypePageView:

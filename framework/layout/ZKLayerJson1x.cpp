@@ -165,7 +165,6 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
   // Kinds that would make another node take no options at the root, which is this layout.
   if (root && (kind == JsonNodeTypeSkeleton || isJsonNodeTypeScroll(static_cast<JsonNodeType>(kind))))
     kind = JsonNodeTypeUnknown;
-  LayoutNodeHooks::Skeleton& skeleton = LayoutNodeHooks::get().skeleton;
   const engine::Size size(desc.width, desc.height);
 
   switch (kind) {
@@ -249,16 +248,18 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
         if (!desc.ignoreSize) label->setContentSize(size);
       }
       break;
-    case JsonNodeTypeSkeleton:
+    case JsonNodeTypeSkeleton: {
       if (!desc.hasSkeletonFiles) {
         logLine("readJsonNodeOptions", "skeleton \"" + desc.name + "\" names no \"JsonFile\" and \"AtlasFile\"");
         return nullptr;
       }
       node = createJsonNodeByType(desc.name, kind, desc.jsonFile, desc.atlasFile, false);
       if (!node) return nullptr;
+      LayoutNodeHooks::Skeleton& skeleton = LayoutNodeHooks::get().skeleton;
       if (desc.skin && skeleton.setSkin) skeleton.setSkin(node, *desc.skin);
       if (desc.animation && skeleton.playAnimation) skeleton.playAnimation(node, *desc.animation, desc.aniLoop);
       break;
+    }
     default:
       break;
   }
@@ -272,8 +273,9 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
   node->setRotation(desc.rotation);
   node->setTag(desc.tag);
   node->setVisible(desc.visible);
-  if (kind == JsonNodeTypeSkeleton && !root && !desc.ignoreSize && skeleton.setTouchAbleSize)
-    skeleton.setTouchAbleSize(node, size);
+  if (kind == JsonNodeTypeSkeleton && !root && !desc.ignoreSize)
+    if (LayoutNodeHooks::Skeleton& skeleton = LayoutNodeHooks::get().skeleton; skeleton.setTouchAbleSize)
+      skeleton.setTouchAbleSize(node, size);
   base = ZKBase::convertToZKBase(node);
   if (base) base->saveCurrentProperties();
   if (!root) {
