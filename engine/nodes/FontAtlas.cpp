@@ -115,7 +115,7 @@ FontAtlas* FontAtlas::createWithBMFont(BMFontConfiguration* config, const Vec2& 
     def.offsetY = d.yOffset;
     def.xAdvance = d.xAdvance;
     def.page = (def.width > 0 && def.height > 0) ? d.page : -1;
-    a->_letters[c] = def;
+    a->_letters.set(c, def);
   }
   a->autorelease();
   return a;
@@ -178,36 +178,45 @@ void FontAtlas::store(const std::vector<uint8_t>& pixels, int w, int h, FontLett
 void FontAtlas::prepareLetters(const std::u32string& text) {
   if (!_font) return;
   for (char32_t c : text) {
-    if (c == U'\n' || c == U'\r' || _letters.count(c)) continue;
+    if (c == U'\n' || c == U'\r' || _letters.find(c)) continue;
     FontFreeType::Glyph g = _font->renderGlyph(c);
     FontLetterDefinition fill;
     fill.xAdvance = g.advance;
     fill.offsetX = float(g.fill.left + _outlineSize);
     fill.offsetY = _baseline - float(g.fill.top);
     store(g.fill.pixels, g.fill.width, g.fill.height, &fill);
-    _letters[c] = fill;
+    _letters.set(c, fill);
     if (_outlineSize > 0) {
       FontLetterDefinition out;
       out.xAdvance = g.advance;
       out.offsetX = float(g.outline.left + _outlineSize);
       out.offsetY = _baseline - float(g.outline.top);
       store(g.outline.pixels, g.outline.width, g.outline.height, &out);
-      _outlines[c] = out;
+      _outlines.set(c, out);
     }
   }
 }
 
+void FontAtlas::Letters::set(char32_t c, const FontLetterDefinition& def) {
+  if (c < kTable) {
+    table[c] = def;
+    present[c] = true;
+  } else {
+    others[c] = def;
+  }
+}
+
 bool FontAtlas::getLetter(char32_t c, FontLetterDefinition* out) const {
-  auto it = _letters.find(c);
-  if (it == _letters.end()) return false;
-  *out = it->second;
+  const FontLetterDefinition* def = _letters.find(c);
+  if (!def) return false;
+  *out = *def;
   return true;
 }
 
 bool FontAtlas::getOutlineLetter(char32_t c, FontLetterDefinition* out) const {
-  auto it = _outlines.find(c);
-  if (it == _outlines.end()) return false;
-  *out = it->second;
+  const FontLetterDefinition* def = _outlines.find(c);
+  if (!def) return false;
+  *out = *def;
   return true;
 }
 

@@ -4,6 +4,7 @@
 // down. TrueType atlases rasterise glyphs on first use into alpha-only pages that are uploaded
 // when drawn (so layout needs no GL); bitmap-font atlases show the font's page pictures.
 // Main thread only.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -75,8 +76,23 @@ class FontAtlas : public Ref {
   FontFreeType* _font = nullptr;  // retained
   BMFontConfiguration* _config = nullptr;  // retained
   std::vector<Page> _pages;
-  std::unordered_map<char32_t, FontLetterDefinition> _letters;
-  std::unordered_map<char32_t, FontLetterDefinition> _outlines;
+  // Glyphs by code point, ASCII in a plain table: every letter of every label is looked up
+  // while it is laid out, and most text is ASCII.
+  struct Letters {
+    const FontLetterDefinition* find(char32_t c) const {
+      if (c < kTable) return present[c] ? &table[c] : nullptr;
+      auto it = others.find(c);
+      return it == others.end() ? nullptr : &it->second;
+    }
+    void set(char32_t c, const FontLetterDefinition& def);
+
+    static constexpr char32_t kTable = 128;
+    std::array<FontLetterDefinition, kTable> table;
+    std::array<bool, kTable> present{};
+    std::unordered_map<char32_t, FontLetterDefinition> others;
+  };
+  Letters _letters;
+  Letters _outlines;
   float _lineHeight = 0, _baseline = 0;
   int _outlineSize = 0;
   bool _alphaOnly = false;

@@ -1,6 +1,7 @@
 #include "engine/nodes/FontAtlasCache.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/nodes/BMFontConfiguration.h"
@@ -17,27 +18,71 @@ std::unordered_map<std::string, FontAtlas*>& FontAtlasCache::atlases() {
   return *map;
 }
 
+namespace {
+
+// The atlases last found for absolute font paths, ahead of the map: every label asks, often
+// twice while a layout is built, and the map's key is a string made for each question. Only
+// absolute paths: a relative one names another file once the search paths change. Emptied
+// whenever the map drops an atlas, so that it never holds one the map no longer does.
+struct RecentTTF {
+  std::string file;
+  int size = 0;
+  int outline = 0;
+  FontAtlas* atlas = nullptr;  // held by the map
+};
+constexpr size_t kRecentTTFs = 16;
+std::vector<RecentTTF>& recentTTFs() {
+  static auto* recent = new std::vector<RecentTTF>();
+  return *recent;
+}
+size_t gNextRecent = 0;  // the slot a new entry takes once all are used
+
+void forgetRecentTTFs() {
+  recentTTFs().clear();
+  gNextRecent = 0;
+}
+
+}  // namespace
+
 FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig& config) {
   // An absolute name makes the same key whether or not the file is there: a cached atlas needs
   // no look-up.
   const bool absolute = FileUtils::isAbsolutePath(config.fontFilePath);
+  const int size = static_cast<int>(std::lround(config.fontSize));
+  const int outline = config.outlineSize > 0 ? config.outlineSize : 0;
+  std::vector<RecentTTF>& recent = recentTTFs();
+  if (absolute)
+    for (const RecentTTF& r : recent)
+      if (r.size == size && r.outline == outline && r.file == config.fontFilePath) return r.atlas;
   std::string full = absolute ? std::string() : FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
-  int size = static_cast<int>(std::lround(config.fontSize));
-  // Built in one buffer: every label asks, often twice while a layout is built.
   const std::string& file = full.empty() ? config.fontFilePath : full;
   std::string key;
   key.reserve(file.size() + 32);
   key.append("ttf|").append(file).append("|").append(std::to_string(size)).append("|");
-  key.append(std::to_string(config.outlineSize > 0 ? config.outlineSize : 0));
+  key.append(std::to_string(outline));
   auto& map = atlases();
   auto it = map.find(key);
-  if (it != map.end()) return it->second;
-  if (absolute) full = FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
-  FontFreeType* font = FontFreeType::create(full.empty() ? config.fontFilePath : full, float(size), config.outlineSize);
-  if (!font) return nullptr;
-  FontAtlas* atlas = FontAtlas::createWithTTF(font);
-  atlas->retain();
-  map[key] = atlas;
+  FontAtlas* atlas = nullptr;
+  if (it != map.end()) {
+    atlas = it->second;
+  } else {
+    if (absolute) full = FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
+    FontFreeType* font =
+        FontFreeType::create(full.empty() ? config.fontFilePath : full, float(size), config.outlineSize);
+    if (!font) return nullptr;
+    atlas = FontAtlas::createWithTTF(font);
+    atlas->retain();
+    map[key] = atlas;
+  }
+  if (absolute) {
+    RecentTTF entry{config.fontFilePath, size, outline, atlas};
+    if (recent.size() < kRecentTTFs) {
+      recent.push_back(std::move(entry));
+    } else {
+      recent[gNextRecent] = std::move(entry);
+      gNextRecent = (gNextRecent + 1) % kRecentTTFs;
+    }
+  }
   return atlas;
 }
 
@@ -58,6 +103,7 @@ FontAtlas* FontAtlasCache::getFontAtlasFNT(const std::string& fntFile, const Vec
 }
 
 void FontAtlasCache::removeUnusedFontAtlases() {
+  forgetRecentTTFs();
   auto& map = atlases();
   for (auto it = map.begin(); it != map.end();) {
     if (it->second->getReferenceCount() == 1) {
@@ -70,6 +116,7 @@ void FontAtlasCache::removeUnusedFontAtlases() {
 }
 
 void FontAtlasCache::purgeCachedData() {
+  forgetRecentTTFs();
   auto& map = atlases();
   for (auto& [key, atlas] : map) atlas->release();
   map.clear();

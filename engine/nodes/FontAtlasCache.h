@@ -4,6 +4,7 @@
 // draw with, so purging never pulls one from under a label. Main thread only.
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/Types.h"
 
@@ -18,8 +19,8 @@ struct TTFConfig {
   int outlineSize = 0;
 
   TTFConfig() = default;
-  TTFConfig(const std::string& path, float size = 12, int outline = 0)
-      : fontFilePath(path), fontSize(size), outlineSize(outline) {}
+  TTFConfig(std::string path, float size = 12, int outline = 0)
+      : fontFilePath(std::move(path)), fontSize(size), outlineSize(outline) {}
 };
 
 class FontAtlasCache {

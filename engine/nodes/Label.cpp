@@ -16,19 +16,26 @@
 namespace engine {
 
 namespace {
-std::u32string utf8ToUtf32(const std::string& s) {
-  std::u32string out;
-  out.reserve(s.size());
-  size_t i = 0, n = s.size();
+// Into `out`, whose storage is kept: a label's text is set again and again.
+void utf8ToUtf32(const std::string& s, std::u32string& out) {
+  const size_t n = s.size();
+  out.resize(n);  // never more characters than bytes
+  size_t o = 0;
+  size_t i = 0;
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + extra >= n) {  // a stray or cut byte stands for one replacement character
-      out.push_back(0xFFFD);
+    if (c < 0x80) {
+      out[o++] = c;
       ++i;
       continue;
     }
-    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    int extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= n) {  // a stray or cut byte stands for one replacement character
+      out[o++] = 0xFFFD;
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
       unsigned char cc = static_cast<unsigned char>(s[i + k]);
@@ -39,20 +46,21 @@ std::u32string utf8ToUtf32(const std::string& s) {
       cp = (cp << 6) | (cc & 0x3F);
     }
     if (!ok) {
-      out.push_back(0xFFFD);
+      out[o++] = 0xFFFD;
       ++i;
       continue;
     }
-    out.push_back(cp);
+    out[o++] = cp;
     i += extra + 1;
   }
-  return out;
+  out.resize(o);
 }
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 // Scripts written without spaces: a line may break before and after each of their characters.
 bool isCJK(char32_t c) {
+  if (c < 0x2E80) return false;
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
 }
@@ -76,10 +84,11 @@ Label::~Label() {
 
 Label* Label::create() {
   auto* l = new Label();
-  std::string path = FontFreeType::systemFontPath("");
-  FontAtlas* atlas = path.empty() ? nullptr : l->atlasForTTF(TTFConfig(path, l->_systemFontSize));
+  TTFConfig config(FontFreeType::systemFontPath(""), l->_systemFontSize);
+  const bool none = config.fontFilePath.empty();
+  FontAtlas* atlas = none ? nullptr : l->atlasForTTF(config);
   if (!atlas || !l->initWithAtlas(atlas, LabelType::STRING_TEXTURE)) {
-    if (path.empty()) log(LogPriority::Error, "engine", "Label: no system font is installed");
+    if (none) log(LogPriority::Error, "engine", "Label: no system font is installed");
     delete l;
     return nullptr;
   }
@@ -178,10 +187,9 @@ void Label::setAtlas(FontAtlas* atlas, LabelType type) {
   _quadsDirty = true;
 }
 
-bool Label::applyTTF(const TTFConfig& config, LabelType type) {
-  TTFConfig c = config;
-  c.outlineSize = _outlineEnabled ? config.outlineSize : 0;
-  FontAtlas* atlas = atlasForTTF(c);
+bool Label::applyTTF(TTFConfig config, LabelType type) {
+  if (!_outlineEnabled) config.outlineSize = 0;
+  FontAtlas* atlas = atlasForTTF(config);
   if (!atlas) return false;
   setAtlas(atlas, type);
   layout();
@@ -216,8 +224,7 @@ void Label::setSystemFontName(const std::string& font) {
     return;
   }
   _systemFont = font;
-  TTFConfig c(path, _systemFontSize, _ttfConfig.outlineSize);
-  applyTTF(c, LabelType::STRING_TEXTURE);
+  applyTTF(TTFConfig(std::move(path), _systemFontSize, _ttfConfig.outlineSize), LabelType::STRING_TEXTURE);
 }
 
 void Label::setSystemFontSize(float size) {
@@ -228,13 +235,13 @@ void Label::setSystemFontSize(float size) {
   _systemFontSize = size;
   if (_type != LabelType::STRING_TEXTURE) return;
   std::string path = FontFreeType::systemFontPath(_systemFont);
-  if (!path.empty()) applyTTF(TTFConfig(path, size, _ttfConfig.outlineSize), LabelType::STRING_TEXTURE);
+  if (!path.empty()) applyTTF(TTFConfig(std::move(path), size, _ttfConfig.outlineSize), LabelType::STRING_TEXTURE);
 }
 
 void Label::setString(const std::string& text) {
   if (text == _utf8 && !_letters.empty()) return;
   _utf8 = text;
-  _utf32 = utf8ToUtf32(text);
+  utf8ToUtf32(text, _utf32);
   layout();
 }
 
@@ -349,6 +356,13 @@ void Label::layout() {
   _quadsDirty = true;
   if (!_atlas) {
     setContentSize(_dimensions);
+    return;
+  }
+  if (_utf32.empty()) {
+    // As the full pass below comes out for no letters; a label is laid out empty several times
+    // while it is being made.
+    setContentSize(Size(_dimensions.width > 0 ? _dimensions.width : 0, _dimensions.height > 0 ? _dimensions.height : 0));
+    updateLetterSprites();
     return;
   }
   _atlas->prepareLetters(_utf32);

@@ -148,7 +148,7 @@ class Label : public Node {
 
   FontAtlas* atlasForTTF(const TTFConfig& config) const;
   void setAtlas(FontAtlas* atlas, LabelType type);
-  bool applyTTF(const TTFConfig& config, LabelType type);
+  bool applyTTF(TTFConfig config, LabelType type);
   void layout();
   void rebuildQuads();
   Color4B shownColor(const Color4B& c, bool tinted) const;
