@@ -1,5 +1,7 @@
 #include "engine/timeline/PositionFrame.h"
 
+#include <typeinfo>
+
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -14,7 +16,9 @@ void PositionFrame::onEnter(Frame* nextFrame, int) {
   Node* n = getNode();
   if (!n) return;
   n->setPosition(_position);
-  auto* next = dynamic_cast<PositionFrame*>(nextFrame);
+  // A timeline's frames are mostly of this very kind, which needs no walk of the class tree.
+  auto* next = nextFrame && typeid(*nextFrame) == typeid(PositionFrame) ? static_cast<PositionFrame*>(nextFrame)
+                                                                        : dynamic_cast<PositionFrame*>(nextFrame);
   _delta = next ? next->_position - _position : Vec2();
 }
 

@@ -95,6 +95,7 @@ void Timeline::show(int frameIndex) {
 Timeline* Timeline::clone() const {
   auto* t = create();
   t->_actionTag = _actionTag;
+  t->reserveFrames(_frames.size());
   for (Frame* f : _frames) t->addFrame(f->clone());
   return t;
 }

@@ -3,6 +3,7 @@
 // action tag that picks its node and, once bound, drives that node (retained).
 // Ahead of its first key it shows the first key; after its last key, the last.
 // Main thread only.
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -27,6 +28,8 @@ class Timeline : public Ref {
   void addFrame(Frame* frame);
   // Removes the frame if it is one of this timeline's.
   void removeFrame(Frame* frame);
+  // Room for `count` frames in all, for a timeline about to receive them.
+  void reserveFrames(size_t count) { _frames.reserve(count); }
 
   void setActionTag(int tag) { _actionTag = tag; }
   int getActionTag() const { return _actionTag; }

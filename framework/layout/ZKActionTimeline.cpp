@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,7 @@ Timeline* ZKActionTimeline::readTimeline(const Desc::Timeline& desc) {
   else if (p == "ZOrder") reader = readZOrderFrame;
   else if (p == "ActionValue") reader = readInnerActionFrame;
   if (!reader) return timeline;
+  timeline->reserveFrames(desc.frames.size());
   for (const Desc::Frame& f : desc.frames) {
     Frame* frame = reader(f);
     frame->setFrameIndex(f.frameIndex);
@@ -235,6 +237,22 @@ namespace {
 // (action tag, timeline), sorted by tag, timelines of one tag in their order.
 using TimelinesByTag = std::vector<std::pair<int, engine::Timeline*>>;
 
+// Whether a node is a layout: asked of every layer a binding passes, and a failing cast walks
+// the whole class tree. The answer depends on the dynamic type alone, so it is kept by type.
+bool isLayout(Node* node) {
+  struct Known {
+    const std::type_info* type;
+    bool layout;
+  };
+  thread_local std::vector<Known> known;
+  const std::type_info* type = &typeid(*node);
+  for (const Known& k : known)
+    if (k.type == type) return k.layout;
+  const bool layout = dynamic_cast<ZKLayerJson*>(node) != nullptr;
+  known.push_back({type, layout});
+  return layout;
+}
+
 void bindTimelines(Node* node, const TimelinesByTag& byTag) {
   for (Node* child : node->getChildren()) {
     ZKBase* base = ZKBase::convertToZKBase(child);
@@ -245,7 +263,7 @@ void bindTimelines(Node* node, const TimelinesByTag& byTag) {
       for (; it != byTag.end() && it->first == tag; ++it) it->second->setNode(child);
     }
     // A nested layout animates its own parts. Only layers can be layouts.
-    const bool layout = base && base->getZKInstanceType() == 2 && dynamic_cast<ZKLayerJson*>(child);
+    const bool layout = base && base->getZKInstanceType() == 2 && isLayout(child);
     if (!layout) bindTimelines(child, byTag);
   }
 }
