@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/nodes/BMFontConfiguration.h"
+#include "engine/nodes/FontAtlasCache.h"
 #include "engine/nodes/FontFreeType.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -291,4 +294,26 @@ TEST_F(LabelTest, PurgingCachesKeepsTheAtlasesOfLiveLabels) {
   EXPECT_EQ(FontAtlasCache::getAtlasCount(), 1u);
   EXPECT_EQ(kept->getContentSize(), Size(10, 16));
   drawNode(kept.get());
+}
+
+TEST_F(LabelTest, AFontAskedForAgainGetsTheAtlasTheCacheHolds) {
+  FontAtlasCache::purgeCachedData();
+  // More sizes than the cache keeps at hand, each asked for twice.
+  std::vector<FontAtlas*> first;
+  for (int size = 10; size < 30; ++size) first.push_back(FontAtlasCache::getFontAtlasTTF(TTFConfig(kDejaVu, float(size))));
+  for (int size = 10; size < 30; ++size)
+    EXPECT_EQ(FontAtlasCache::getFontAtlasTTF(TTFConfig(kDejaVu, float(size))), first[size - 10]) << size;
+  EXPECT_EQ(FontAtlasCache::getAtlasCount(), 20u);
+
+  // Dropped atlases are made afresh, whichever way they were dropped.
+  AutoreleasePool::getInstance().clear();  // only the cache holds them now
+  FontAtlasCache::removeUnusedFontAtlases();
+  ASSERT_NE(FontAtlasCache::getFontAtlasTTF(TTFConfig(kDejaVu, 10)), nullptr);
+  EXPECT_EQ(FontAtlasCache::getAtlasCount(), 1u);
+  FontAtlasCache::purgeCachedData();
+  RefPtr<Label> label(Label::createWithTTF("Hi", kDejaVu, 10));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(FontAtlasCache::getAtlasCount(), 1u);
+  EXPECT_GT(label->getContentSize().width, 0);
+  drawNode(label.get());
 }
