@@ -1,6 +1,9 @@
 #include "framework/layout/ZKLayerJson2x.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -24,6 +27,28 @@ namespace {
 // Nested layouts that name each other would otherwise load forever.
 constexpr int kMaxNestedLayouts = 16;
 int gNestedLoads = 0;
+
+// dynamic_cast<T*>, with the answer kept for each dynamic type (and place of the node part in
+// it): a layout casts every node it fills, and a cast walks the class tree.
+template <class T>
+T* nodeCast(Node* node) {
+  if (!node) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    std::ptrdiff_t nodeOffset;  // of the node part from the start of the whole object
+    std::ptrdiff_t offset;      // of the T part from the node part
+    bool found;
+  };
+  thread_local std::vector<Known> known;
+  const std::type_info* type = &typeid(*node);
+  char* self = reinterpret_cast<char*>(node);
+  const std::ptrdiff_t nodeOffset = self - static_cast<char*>(dynamic_cast<void*>(node));
+  for (const Known& k : known)
+    if (k.type == type && k.nodeOffset == nodeOffset) return k.found ? reinterpret_cast<T*>(self + k.offset) : nullptr;
+  T* result = dynamic_cast<T*>(node);
+  known.push_back({type, nodeOffset, result ? reinterpret_cast<char*>(result) - self : 0, result != nullptr});
+  return result;
+}
 
 }  // namespace
 
@@ -197,7 +222,7 @@ void ZKLayerJson2x::readJsonNodeOptionsGeneral(const Desc& desc, Node* node, int
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsLayer(const Desc& desc, Node* node) {
-  auto* layer = dynamic_cast<ZKLayer*>(node);
+  auto* layer = nodeCast<ZKLayer>(node);
   if (!layer) return node;
   float width = desc.hasSize ? desc.size.width : 0;
   float height = desc.hasSize ? desc.size.height : 0;
@@ -242,7 +267,7 @@ Node* ZKLayerJson2x::readJsonNodeOptionsLayer(const Desc& desc, Node* node) {
 Node* ZKLayerJson2x::readJsonNodeOptionsSprite(const Desc& desc, Node* node) {
   if (desc.editorOnly) return nullptr;
   if (desc.layoutOnly) return Node::create();
-  auto* sprite = dynamic_cast<ZKSprite*>(node);
+  auto* sprite = nodeCast<ZKSprite>(node);
   if (!sprite) return nullptr;
   if (!desc.fileData.empty()) sprite->initWithFile(desc.fileData, true);
   sprite->setFlippedX(desc.flipX);
@@ -253,7 +278,7 @@ Node* ZKLayerJson2x::readJsonNodeOptionsSprite(const Desc& desc, Node* node) {
 
 Node* ZKLayerJson2x::readJsonNodeOptionsImageView(const Desc& desc, Node* node) {
   node = readJsonNodeOptionsSprite(desc, node);
-  auto* view = dynamic_cast<ZKSpriteImageView*>(node);
+  auto* view = nodeCast<ZKSpriteImageView>(node);
   if (!view) return node;
   if (desc.hasSize) view->setContentSize(desc.size);
   if (desc.scale9Enable) {
@@ -265,7 +290,7 @@ Node* ZKLayerJson2x::readJsonNodeOptionsImageView(const Desc& desc, Node* node) 
 
 Node* ZKLayerJson2x::readJsonNodeOptionsButton(const Desc& desc, Node* node) {
   node = readJsonNodeOptionsImageView(desc, node);
-  auto* button = dynamic_cast<ZKButton*>(node);
+  auto* button = nodeCast<ZKButton>(node);
   if (!button) return node;
   if (!desc.normalFile.empty()) {
     button->initWithFile(desc.normalFile, true);
@@ -303,7 +328,7 @@ engine::TextVAlignment vAlignmentOf(int value) {
 }  // namespace
 
 Node* ZKLayerJson2x::readJsonNodeOptionsLabel(const Desc& desc, Node* node) {
-  auto* label = dynamic_cast<engine::Label*>(node);
+  auto* label = nodeCast<engine::Label>(node);
   if (!label) return nullptr;
   if (desc.isCustomSize && desc.hasSize) label->setDimensions(desc.size.width, desc.size.height);
   label->setHorizontalAlignment(hAlignmentOf(desc.hAlignment));
