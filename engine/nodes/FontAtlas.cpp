@@ -47,6 +47,7 @@ FontAtlas* FontAtlas::createWithTTF(FontFreeType* font) {
   auto* a = new FontAtlas();
   a->_font = font;
   a->_alphaOnly = true;
+  a->_kerning = font->hasKerning();
   font->retain();
   a->_outlineSize = font->getOutlineSize();
   a->_lineHeight = std::ceil(font->getLineHeight()) + 2.0f * a->_outlineSize;

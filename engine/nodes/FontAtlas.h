@@ -41,9 +41,13 @@ class FontAtlas : public Ref {
   void prepareLetters(const std::u32string& text);
   // False when the font has no such character (bitmap fonts) or it was never prepared.
   bool getLetter(char32_t c, FontLetterDefinition* out) const;
+  // The same without a copy (borrowed: the atlas keeps it while it lives); null where getLetter is false.
+  const FontLetterDefinition* findLetter(char32_t c) const { return _letters.find(c); }
   // The outline glyph of an outlined TrueType font; false otherwise.
   bool getOutlineLetter(char32_t c, FontLetterDefinition* out) const;
   float getKerning(char32_t left, char32_t right) const;
+  // False when getKerning is 0 for every pair (known for TrueType fonts).
+  bool hasKerning() const { return _kerning; }
 
   // Line height (with the outline on both sides) and the baseline's distance from the line's top.
   float getLineHeight() const { return _lineHeight; }
@@ -96,6 +100,7 @@ class FontAtlas : public Ref {
   float _lineHeight = 0, _baseline = 0;
   int _outlineSize = 0;
   bool _alphaOnly = false;
+  bool _kerning = true;
 };
 
 }  // namespace engine

@@ -144,8 +144,10 @@ bool FontFreeType::hasGlyph(char32_t codePoint) const {
   return _face && FT_Get_Char_Index(_face->face, codePoint) != 0;
 }
 
+bool FontFreeType::hasKerning() const { return _face && FT_HAS_KERNING(_face->face); }
+
 float FontFreeType::getKerning(char32_t left, char32_t right) const {
-  if (!_face || !FT_HAS_KERNING(_face->face)) return 0;
+  if (!hasKerning()) return 0;
   FT_UInt a = FT_Get_Char_Index(_face->face, left), b = FT_Get_Char_Index(_face->face, right);
   if (!a || !b) return 0;
   FT_Vector k;

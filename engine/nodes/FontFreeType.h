@@ -45,6 +45,8 @@ class FontFreeType : public Ref {
   Glyph renderGlyph(char32_t codePoint);
   // Horizontal kerning between two code points of the own face, in pixels (0 when none).
   float getKerning(char32_t left, char32_t right) const;
+  // False when getKerning is 0 for every pair.
+  bool hasKerning() const;
   bool hasGlyph(char32_t codePoint) const;
 
   // Line metrics in pixels of the own face: baseline-to-baseline, above and below the baseline.

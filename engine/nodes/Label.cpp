@@ -372,21 +372,23 @@ void Label::layout() {
   _letters.resize(n);
   // Scratch kept between layouts (main thread; nothing below lays a label out again before
   // they are last read): labels are laid out by the hundred while a layout is built.
-  thread_local std::vector<FontLetterDefinition> defs;
+  // The atlas's own definitions, which nothing below changes.
+  static const FontLetterDefinition kNoGlyph;  // newlines, and letters a bitmap font lacks: no room
+  thread_local std::vector<const FontLetterDefinition*> defs;
   thread_local std::vector<float> advances;
   thread_local std::vector<float> widths;
-  defs.assign(n, FontLetterDefinition());
+  defs.assign(n, &kNoGlyph);
   advances.assign(n, 0.0f);
   widths.assign(1, 0.0f);
   for (int i = 0; i < n; ++i) {
     _letters[i].ch = _utf32[i];
     if (_utf32[i] == U'\n') continue;
-    if (!_atlas->getLetter(_utf32[i], &defs[i])) {
-      defs[i] = FontLetterDefinition();  // unknown to a bitmap font: takes no room
-      continue;
-    }
-    advances[i] = defs[i].xAdvance + _additionalKerning;
+    const FontLetterDefinition* def = _atlas->findLetter(_utf32[i]);
+    if (!def) continue;
+    defs[i] = def;
+    advances[i] = def->xAdvance + _additionalKerning;
   }
+  const bool kerning = _atlas->hasKerning();
 
   float penX = 0;
   int line = 0;
@@ -398,11 +400,11 @@ void Label::layout() {
     widths.push_back(0.0f);
   };
   auto place = [&](int i) {
-    if (prev >= 0) penX += _atlas->getKerning(_utf32[prev], _utf32[i]);
+    if (kerning && prev >= 0) penX += _atlas->getKerning(_utf32[prev], _utf32[i]);
     LetterInfo& l = _letters[i];
     l.x = penX;
     l.line = line;
-    l.visible = defs[i].page >= 0;
+    l.visible = defs[i]->page >= 0;
     penX += advances[i];
     if (!isSpace(_utf32[i])) widths[line] = std::max(widths[line], penX);
     prev = i;
@@ -458,7 +460,7 @@ void Label::layout() {
                                                          : 0;
     l.x += shift;
     float lineTop = content.height - top - l.line * lineH;
-    const FontLetterDefinition& d = defs[i];
+    const FontLetterDefinition& d = *defs[i];
     l.origin = Vec2(l.x, lineTop);
     l.rect = l.visible ? Rect(l.x + d.offsetX, lineTop - d.offsetY - d.height, d.width, d.height) : Rect::ZERO;
   }

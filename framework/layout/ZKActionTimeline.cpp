@@ -256,7 +256,7 @@ bool isLayout(Node* node) {
 void bindTimelines(Node* node, const TimelinesByTag& byTag) {
   for (Node* child : node->getChildren()) {
     ZKBase* base = ZKBase::convertToZKBase(child);
-    const int tag = base ? base->getAnimationActionTag() : ZKActionTimeline::actionTagOfNode(child);
+    const int tag = base ? base->getAnimationActionTag() : static_cast<int>(reinterpret_cast<intptr_t>(child->getUserData()));
     if (tag != 0) {
       auto it = std::lower_bound(byTag.begin(), byTag.end(), tag,
                                  [](const std::pair<int, engine::Timeline*>& entry, int t) { return entry.first < t; });
