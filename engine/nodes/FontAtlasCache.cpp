@@ -45,17 +45,21 @@ void forgetRecentTTFs() {
 }  // namespace
 
 FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig& config) {
+  return getFontAtlasTTF(config.fontFilePath, config.fontSize, config.outlineSize);
+}
+
+FontAtlas* FontAtlasCache::getFontAtlasTTF(const std::string& fontFilePath, float fontSize, int outlineSize) {
   // An absolute name makes the same key whether or not the file is there: a cached atlas needs
   // no look-up.
-  const bool absolute = FileUtils::isAbsolutePath(config.fontFilePath);
-  const int size = static_cast<int>(std::lround(config.fontSize));
-  const int outline = config.outlineSize > 0 ? config.outlineSize : 0;
+  const bool absolute = FileUtils::isAbsolutePath(fontFilePath);
+  const int size = static_cast<int>(std::lround(fontSize));
+  const int outline = outlineSize > 0 ? outlineSize : 0;
   std::vector<RecentTTF>& recent = recentTTFs();
   if (absolute)
     for (const RecentTTF& r : recent)
-      if (r.size == size && r.outline == outline && r.file == config.fontFilePath) return r.atlas;
-  std::string full = absolute ? std::string() : FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
-  const std::string& file = full.empty() ? config.fontFilePath : full;
+      if (r.size == size && r.outline == outline && r.file == fontFilePath) return r.atlas;
+  std::string full = absolute ? std::string() : FileUtils::getInstance()->fullPathForFilename(fontFilePath);
+  const std::string& file = full.empty() ? fontFilePath : full;
   std::string key;
   key.reserve(file.size() + 32);
   key.append("ttf|").append(file).append("|").append(std::to_string(size)).append("|");
@@ -66,16 +70,16 @@ FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig& config) {
   if (it != map.end()) {
     atlas = it->second;
   } else {
-    if (absolute) full = FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
+    if (absolute) full = FileUtils::getInstance()->fullPathForFilename(fontFilePath);
     FontFreeType* font =
-        FontFreeType::create(full.empty() ? config.fontFilePath : full, float(size), config.outlineSize);
+        FontFreeType::create(full.empty() ? fontFilePath : full, float(size), outlineSize);
     if (!font) return nullptr;
     atlas = FontAtlas::createWithTTF(font);
     atlas->retain();
     map[key] = atlas;
   }
   if (absolute) {
-    RecentTTF entry{config.fontFilePath, size, outline, atlas};
+    RecentTTF entry{fontFilePath, size, outline, atlas};
     if (recent.size() < kRecentTTFs) {
       recent.push_back(std::move(entry));
     } else {

@@ -27,6 +27,8 @@ class FontAtlasCache {
  public:
   // Borrowed (held by the cache); null with one log line when the font cannot be opened.
   static FontAtlas* getFontAtlasTTF(const TTFConfig& config);
+  // The same for the config's three parts.
+  static FontAtlas* getFontAtlasTTF(const std::string& fontFilePath, float fontSize, int outlineSize);
   // Borrowed; null with one log line when the .fnt file or its pictures cannot be read.
   static FontAtlas* getFontAtlasFNT(const std::string& fntFile, const Vec2& imageOffset = Vec2::ZERO);
   // Drops the atlases no label uses.

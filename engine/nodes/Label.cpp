@@ -65,6 +65,18 @@ bool isCJK(char32_t c) {
          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
 }
 
+// The file of a system font; for the default name, which nearly every label keeps, the first
+// fallback face itself rather than a copy (labels are made by the hundred).
+const std::string& systemFontFile(const std::string& name, std::string& scratch) {
+  if (name.empty()) {
+    static const std::string none;
+    const std::vector<std::string>& fallbacks = FontFreeType::fallbackFontPaths();
+    return fallbacks.empty() ? none : fallbacks.front();
+  }
+  scratch = FontFreeType::systemFontPath(name);
+  return scratch;
+}
+
 GLProgramState* stateFor(bool alphaOnly) {
   return GLProgramState::getOrCreateWithGLProgramName(alphaOnly ? GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR
                                                                 : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
@@ -84,9 +96,10 @@ Label::~Label() {
 
 Label* Label::create() {
   auto* l = new Label();
-  TTFConfig config(FontFreeType::systemFontPath(""), l->_systemFontSize);
-  const bool none = config.fontFilePath.empty();
-  FontAtlas* atlas = none ? nullptr : l->atlasForTTF(config);
+  std::string scratch;
+  const std::string& path = systemFontFile("", scratch);
+  const bool none = path.empty();
+  FontAtlas* atlas = none ? nullptr : l->atlasForTTF(path, l->_systemFontSize, 0);
   if (!atlas || !l->initWithAtlas(atlas, LabelType::STRING_TEXTURE)) {
     if (none) log(LogPriority::Error, "engine", "Label: no system font is installed");
     delete l;
@@ -175,8 +188,8 @@ bool Label::initWithAtlas(FontAtlas* atlas, LabelType type) {
   return true;
 }
 
-FontAtlas* Label::atlasForTTF(const TTFConfig& config) const {
-  return FontAtlasCache::getFontAtlasTTF(config);
+FontAtlas* Label::atlasForTTF(const std::string& path, float size, int outline) const {
+  return FontAtlasCache::getFontAtlasTTF(path, size, outline);
 }
 
 void Label::setAtlas(FontAtlas* atlas, LabelType type) {
@@ -187,9 +200,8 @@ void Label::setAtlas(FontAtlas* atlas, LabelType type) {
   _quadsDirty = true;
 }
 
-bool Label::applyTTF(TTFConfig config, LabelType type) {
-  if (!_outlineEnabled) config.outlineSize = 0;
-  FontAtlas* atlas = atlasForTTF(config);
+bool Label::applyTTF(const std::string& path, float size, int outline, LabelType type) {
+  FontAtlas* atlas = atlasForTTF(path, size, _outlineEnabled ? outline : 0);
   if (!atlas) return false;
   setAtlas(atlas, type);
   layout();
@@ -234,8 +246,9 @@ void Label::setSystemFontSize(float size) {
   }
   _systemFontSize = size;
   if (_type != LabelType::STRING_TEXTURE) return;
-  std::string path = FontFreeType::systemFontPath(_systemFont);
-  if (!path.empty()) applyTTF(TTFConfig(std::move(path), size, _ttfConfig.outlineSize), LabelType::STRING_TEXTURE);
+  std::string scratch;
+  const std::string& path = systemFontFile(_systemFont, scratch);
+  if (!path.empty()) applyTTF(path, size, _ttfConfig.outlineSize, LabelType::STRING_TEXTURE);
 }
 
 void Label::setString(const std::string& text) {

@@ -146,9 +146,15 @@ class Label : public Node {
     QuadCommand command;
   };
 
-  FontAtlas* atlasForTTF(const TTFConfig& config) const;
+  FontAtlas* atlasForTTF(const std::string& path, float size, int outline) const;
+  FontAtlas* atlasForTTF(const TTFConfig& config) const {
+    return atlasForTTF(config.fontFilePath, config.fontSize, config.outlineSize);
+  }
   void setAtlas(FontAtlas* atlas, LabelType type);
-  bool applyTTF(TTFConfig config, LabelType type);
+  bool applyTTF(const std::string& path, float size, int outline, LabelType type);
+  bool applyTTF(const TTFConfig& config, LabelType type) {
+    return applyTTF(config.fontFilePath, config.fontSize, config.outlineSize, type);
+  }
   void layout();
   void rebuildQuads();
   Color4B shownColor(const Color4B& c, bool tinted) const;
