@@ -50,6 +50,16 @@ T* nodeCast(Node* node) {
   return result;
 }
 
+// A node just made mostly has the file's colour and opacity already; setting them again would
+// work out its displayed colour, its vertices and its protected parts' again for nothing.
+void setColorOf(Node* node, const engine::Color3B& color) {
+  if (node->getColor() != color || node->getDisplayedColor() != color) node->setColor(color);
+}
+
+void setOpacityOf(Node* node, uint8_t opacity) {
+  if (node->getOpacity() != opacity || node->getDisplayedOpacity() != opacity) node->setOpacity(opacity);
+}
+
 }  // namespace
 
 ZKLayerJson2x* ZKLayerJson2x::create(const std::string& file) {
@@ -203,9 +213,9 @@ void ZKLayerJson2x::readJsonNodeOptionsGeneral(const Desc& desc, Node* node, int
   node->setRotation(desc.rotation);
   node->setRotationSkewX(desc.rotationSkewX);
   node->setRotationSkewY(desc.rotationSkewY);
-  if (kind != JsonNodeTypeLabel) node->setColor(desc.color);
+  if (kind != JsonNodeTypeLabel) setColorOf(node, desc.color);
   node->setVisible(desc.visible);
-  node->setOpacity(desc.alpha);
+  setOpacityOf(node, desc.alpha);
   if (base)
     base->setAnimationActionTag(desc.actionTag);
   else
@@ -331,8 +341,7 @@ Node* ZKLayerJson2x::readJsonNodeOptionsLabel(const Desc& desc, Node* node) {
   auto* label = nodeCast<engine::Label>(node);
   if (!label) return nullptr;
   if (desc.isCustomSize && desc.hasSize) label->setDimensions(desc.size.width, desc.size.height);
-  label->setHorizontalAlignment(hAlignmentOf(desc.hAlignment));
-  label->setVerticalAlignment(vAlignmentOf(desc.vAlignment));
+  label->setAlignment(hAlignmentOf(desc.hAlignment), vAlignmentOf(desc.vAlignment));  // one layout for both
   if (!desc.fontResource.empty()) {
     engine::TTFConfig config = label->getTTFConfig();
     config.fontFilePath = desc.fontResource;
