@@ -378,7 +378,6 @@ void Label::layout() {
     updateLetterSprites();
     return;
   }
-  _atlas->prepareLetters(_utf32);
   const float lineH = getLineHeight();
   const float limit = _dimensions.width > 0 ? _dimensions.width : _maxLineWidth;
   const int n = static_cast<int>(_utf32.size());
@@ -390,16 +389,25 @@ void Label::layout() {
   thread_local std::vector<const FontLetterDefinition*> defs;
   thread_local std::vector<float> advances;
   thread_local std::vector<float> widths;
-  defs.assign(n, &kNoGlyph);
-  advances.assign(n, 0.0f);
+  defs.resize(n);
+  advances.resize(n);
   widths.assign(1, 0.0f);
-  for (int i = 0; i < n; ++i) {
-    _letters[i].ch = _utf32[i];
-    if (_utf32[i] == U'\n') continue;
-    const FontLetterDefinition* def = _atlas->findLetter(_utf32[i]);
-    if (!def) continue;
-    defs[i] = def;
-    advances[i] = def->xAdvance + _additionalKerning;
+  auto findLetters = [&] {
+    bool missing = false;
+    for (int i = 0; i < n; ++i) {
+      const char32_t c = _utf32[i];
+      _letters[i].ch = c;
+      const FontLetterDefinition* def = c == U'\n' ? nullptr : _atlas->findLetter(c);
+      defs[i] = def ? def : &kNoGlyph;
+      advances[i] = def ? def->xAdvance + _additionalKerning : 0.0f;
+      missing = missing || (!def && c != U'\n');
+    }
+    return missing;
+  };
+  // A TrueType atlas draws the letters it lacks first; mostly it has them all from earlier labels.
+  if (findLetters() && _atlas->isTrueType()) {
+    _atlas->prepareLetters(_utf32);
+    findLetters();
   }
   const bool kerning = _atlas->hasKerning();
 
