@@ -431,7 +431,18 @@ void Label::layout() {
     prev = i;
   };
 
-  for (int i = 0; i < n;) {
+  // Without a width to keep to, lines end at newlines only: the letters go one after another.
+  const bool wrap = limit > 0;
+  for (int i = 0; !wrap && i < n; ++i) {
+    if (_utf32[i] != U'\n') {
+      place(i);
+      continue;
+    }
+    _letters[i].x = penX;
+    _letters[i].line = line;
+    newLine();
+  }
+  for (int i = 0; wrap && i < n;) {
     char32_t c = _utf32[i];
     if (c == U'\n') {
       _letters[i].x = penX;
@@ -452,8 +463,8 @@ void Label::layout() {
     float unitWidth = 0;
     for (int k = i; k < j; ++k) unitWidth += advances[k];
     constexpr float kSlack = 0.001f;
-    if (limit > 0 && penX > 0 && penX + unitWidth > limit + kSlack) newLine();
-    bool splitWord = limit > 0 && unitWidth > limit + kSlack;
+    if (penX > 0 && penX + unitWidth > limit + kSlack) newLine();
+    bool splitWord = unitWidth > limit + kSlack;
     for (int k = i; k < j; ++k) {
       if (splitWord && penX > 0 && penX + advances[k] > limit + kSlack) newLine();
       place(k);
