@@ -1,6 +1,7 @@
 #include "framework/layout/ZKActionTimeline.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <typeinfo>
 #include <utility>
@@ -238,18 +239,21 @@ namespace {
 using TimelinesByTag = std::vector<std::pair<int, engine::Timeline*>>;
 
 // Whether a node is a layout: asked of every layer a binding passes, and a failing cast walks
-// the whole class tree. The answer depends on the dynamic type alone, so it is kept by type.
+// the whole class tree. The answer depends on the dynamic type (and the place of the node part
+// in it) alone, so it is kept by those.
 bool isLayout(Node* node) {
   struct Known {
     const std::type_info* type;
+    std::ptrdiff_t nodeOffset;  // of the node part from the start of the whole object
     bool layout;
   };
   thread_local std::vector<Known> known;
   const std::type_info* type = &typeid(*node);
+  const std::ptrdiff_t nodeOffset = reinterpret_cast<char*>(node) - static_cast<char*>(dynamic_cast<void*>(node));
   for (const Known& k : known)
-    if (k.type == type) return k.layout;
+    if (k.type == type && k.nodeOffset == nodeOffset) return k.layout;
   const bool layout = dynamic_cast<ZKLayerJson*>(node) != nullptr;
-  known.push_back({type, layout});
+  known.push_back({type, nodeOffset, layout});
   return layout;
 }
 
