@@ -24,6 +24,9 @@ using engine::Vec2;
 
 namespace {
 
+// The file names of kinds made without files: one string, not two made for every node.
+const std::string kNoFile;
+
 // Nested layouts that name each other would otherwise load forever.
 constexpr int kMaxNestedLayouts = 16;
 int gNestedLoads = 0;
@@ -149,7 +152,7 @@ Node* ZKLayerJson2x::createAndReadJsonNode(const Desc& desc, int& kind) {
       break;
     default:
       // May be null: sprites marked layout-only or editor-only need no made node.
-      node = createJsonNodeByType(desc.name, kind, "", "", false);
+      node = createJsonNodeByType(desc.name, kind, kNoFile, kNoFile, false);
   }
   Node* result = readJsonNode(desc, node);
   if (result) readJsonNodeCompleted(desc.name, result);
