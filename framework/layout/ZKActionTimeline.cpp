@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -95,7 +96,8 @@ Timeline* ZKActionTimeline::readTimeline(const Desc::Timeline& desc) {
   Timeline* timeline = Timeline::create();
   timeline->setActionTag(desc.actionTag);
   Frame* (*reader)(const Desc::Frame&) = nullptr;
-  const std::string& p = desc.property;
+  // Views: a literal of another length is told apart without reading it.
+  const std::string_view p = desc.property;
   if (p == "VisibleForFrame") reader = readVisibleFrame;
   else if (p == "Position") reader = readPositionFrame;
   else if (p == "Scale") reader = readScaleFrame;
