@@ -282,8 +282,9 @@ void ZKActionTimeline::bindBelow(Node* node) {
   TimelinesByTag byTag;
   byTag.reserve(getTimelines().size());
   for (Timeline* timeline : getTimelines()) byTag.emplace_back(timeline->getActionTag(), timeline);
-  std::stable_sort(byTag.begin(), byTag.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Editors mostly write timelines in tag order already, which needs no sort (and no buffer).
+  auto byTagOrder = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(byTag.begin(), byTag.end(), byTagOrder)) std::stable_sort(byTag.begin(), byTag.end(), byTagOrder);
   bindTimelines(node, byTag);
 }
 
