@@ -236,7 +236,7 @@ void Label::setSystemFontName(const std::string& font) {
     return;
   }
   _systemFont = font;
-  applyTTF(TTFConfig(std::move(path), _systemFontSize, _ttfConfig.outlineSize), LabelType::STRING_TEXTURE);
+  applyTTF(path, _systemFontSize, _ttfConfig.outlineSize, LabelType::STRING_TEXTURE);
 }
 
 void Label::setSystemFontSize(float size) {
