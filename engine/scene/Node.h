@@ -105,6 +105,8 @@ class Node : public Ref {
 
   // --- Hierarchy ---
   virtual void addChild(Node* child);
+  // Room for `count` more children, for builders that know how many they will add.
+  void reserveChildren(size_t count) { _children.reserve(_children.size() + count); }
   virtual void addChild(Node* child, int localZOrder);
   virtual void addChild(Node* child, int localZOrder, int tag);
   virtual void addChild(Node* child, int localZOrder, const std::string& name);

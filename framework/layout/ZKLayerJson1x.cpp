@@ -143,6 +143,7 @@ Node* ZKLayerJson1x::readJsonNode(const Desc& desc, Node* node, ZKBase*& base) {
   int kind = 0;
   node = readJsonNodeOptions(desc, node, kind, base);
   if (!node) return nullptr;
+  node->reserveChildren(desc.children.size());
   for (const Desc& childDesc : desc.children) {
     ZKBase* childBase = nullptr;
     Node* child = createAndReadJsonNode(childDesc, childBase);

@@ -164,6 +164,7 @@ Node* ZKLayerJson2x::readJsonNode(const Desc& desc, Node* node) {
   node = readJsonNodeOptions(desc, node, kind);
   if (!node) return nullptr;
   int added = 0;
+  node->reserveChildren(desc.children.size());
   for (const Desc& childDesc : desc.children) {
     int childKind = 0;
     Node* child = createAndReadJsonNode(childDesc, childKind);
