@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -30,8 +32,21 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// Held for a few instructions at a time, and nearly always by the main thread alone: a
+// spin lock costs a fraction of a mutex's lock and unlock.
+class SpinLock {
+ public:
+  void lock() {
+    while (_held.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  void unlock() { _held.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag _held = ATOMIC_FLAG_INIT;
+};
+
 struct Pool {
-  std::mutex mutex;
+  SpinLock lock;
   std::array<FreeBlock*, kClasses> free{};
 
   // Carves a fresh slab into blocks of one class: a few dozen blocks, at least a page.
@@ -62,7 +77,7 @@ void* SmallObjectPool::allocate(std::size_t size) {
   Pool& p = pool();
   FreeBlock* block;
   {
-    std::lock_guard<std::mutex> lock(p.mutex);
+    std::lock_guard<SpinLock> held(p.lock);
     block = p.free[cls];
     if (block) p.free[cls] = block->next;
     else block = p.refill(cls);
@@ -82,7 +97,7 @@ void SmallObjectPool::deallocate(void* block, std::size_t size) noexcept {
   const std::size_t cls = (size - 1) / kGrain;
   Pool& p = pool();
   auto* freed = static_cast<FreeBlock*>(block);
-  std::lock_guard<std::mutex> lock(p.mutex);
+  std::lock_guard<SpinLock> held(p.lock);
   freed->next = p.free[cls];
   p.free[cls] = freed;
 }
