@@ -129,14 +129,19 @@ GLProgramCache::~GLProgramCache() {
 }
 
 GLProgram* GLProgramCache::getGLProgram(std::string_view key) {
+  for (const Recent& r : _recent)
+    if (r.program && r.name == key) return r.program;
   auto it = _programs.find(key);
-  if (it != _programs.end()) return it->second;
-  return buildBuiltin(key);
+  if (it == _programs.end()) return buildBuiltin(key);
+  _recent[1] = _recent[0];
+  _recent[0] = {it->first, it->second};
+  return it->second;
 }
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
   if (!program) return;
   program->retain();
+  for (Recent& r : _recent) r = {};
   auto it = _programs.find(key);
   if (it != _programs.end()) {
     it->second->release();

@@ -34,6 +34,13 @@ class GLProgramCache {
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
   std::unordered_map<std::string, GLProgram*, NameHash, std::equal_to<>> _programs;
+  // The last two programs found, by the map's own keys: sprites and labels ask for two
+  // built-ins over and over, and a short compare is cheaper than hashing their long names.
+  struct Recent {
+    std::string_view name;
+    GLProgram* program = nullptr;
+  };
+  Recent _recent[2];
 };
 
 }  // namespace engine

@@ -68,6 +68,23 @@ TEST_F(GLProgramTest, BuiltInsAreCachedByName) {
   EXPECT_EQ(GLProgramCache::getInstance()->getGLProgram("no such program"), nullptr);
 }
 
+TEST_F(GLProgramTest, AProgramAddedUnderABuiltInsNameAnswersFromThenOn) {
+  GLProgramCache* cache = GLProgramCache::getInstance();
+  const char* name = GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
+  GLProgram* builtIn = cache->getGLProgram(name);
+  ASSERT_NE(builtIn, nullptr);
+  cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR);  // both recently asked for
+  ASSERT_EQ(cache->getGLProgram(name), builtIn);
+  RefPtr<GLProgram> keep(builtIn);  // put back at the end, for the tests after this one
+  GLProgram* replacement = GLProgram::createWithByteArrays(GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERT, kSelfDeclaredFrag);
+  ASSERT_NE(replacement, nullptr);
+  cache->addGLProgram(replacement, name);
+  EXPECT_EQ(cache->getGLProgram(std::string(name)), replacement);
+  EXPECT_EQ(cache->getGLProgram(name), replacement);
+  cache->addGLProgram(builtIn, name);
+  EXPECT_EQ(cache->getGLProgram(name), builtIn);
+}
+
 TEST_F(GLProgramTest, SourcesMayDeclareTheBuiltInsThemselves) {
   GLProgram* p = GLProgram::createWithByteArrays(GLProgram::POSITION_TEXTURE_COLOR_NO_MVP_VERT, kSelfDeclaredFrag);
   ASSERT_NE(p, nullptr);
