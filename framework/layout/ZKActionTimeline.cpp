@@ -28,6 +28,7 @@
 #include "framework/layout/ZKInnerActionFrame.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/nodes/ZKSprite.h"
+#include "framework/utils/KnownCast.h"
 
 using engine::Frame;
 using engine::Node;
@@ -240,25 +241,6 @@ namespace {
 // (action tag, timeline), sorted by tag, timelines of one tag in their order.
 using TimelinesByTag = std::vector<std::pair<int, engine::Timeline*>>;
 
-// Whether a node is a layout: asked of every layer a binding passes, and a failing cast walks
-// the whole class tree. The answer depends on the dynamic type (and the place of the node part
-// in it) alone, so it is kept by those.
-bool isLayout(Node* node) {
-  struct Known {
-    const std::type_info* type;
-    std::ptrdiff_t nodeOffset;  // of the node part from the start of the whole object
-    bool layout;
-  };
-  thread_local std::vector<Known> known;
-  const std::type_info* type = &typeid(*node);
-  const std::ptrdiff_t nodeOffset = reinterpret_cast<char*>(node) - static_cast<char*>(dynamic_cast<void*>(node));
-  for (const Known& k : known)
-    if (k.type == type && k.nodeOffset == nodeOffset) return k.layout;
-  const bool layout = dynamic_cast<ZKLayerJson*>(node) != nullptr;
-  known.push_back({type, nodeOffset, layout});
-  return layout;
-}
-
 void bindTimelines(Node* node, const TimelinesByTag& byTag) {
   for (Node* child : node->getChildren()) {
     ZKBase* base = ZKBase::convertToZKBase(child);
@@ -269,7 +251,7 @@ void bindTimelines(Node* node, const TimelinesByTag& byTag) {
       for (; it != byTag.end() && it->first == tag; ++it) it->second->setNode(child);
     }
     // A nested layout animates its own parts. Only layers can be layouts.
-    const bool layout = base && base->getZKInstanceType() == 2 && isLayout(child);
+    const bool layout = base && base->getZKInstanceType() == 2 && knownCast<ZKLayerJson>(child);
     if (!layout) bindTimelines(child, byTag);
   }
 }

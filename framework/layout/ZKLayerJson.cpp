@@ -188,6 +188,14 @@ Node* ZKLayerJson::withCascading(Node* node) {
   return node;
 }
 
+void ZKLayerJson::setColorOf(Node* node, const engine::Color3B& color) {
+  if (node->getColor() != color || node->getDisplayedColor() != color) node->setColor(color);
+}
+
+void ZKLayerJson::setOpacityOf(Node* node, uint8_t opacity) {
+  if (node->getOpacity() != opacity || node->getDisplayedOpacity() != opacity) node->setOpacity(opacity);
+}
+
 namespace {
 
 // Made with its picture at once rather than made empty and initialised again. When the picture

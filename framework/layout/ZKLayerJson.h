@@ -153,6 +153,10 @@ class ZKLayerJson : public ZKLayer {
   void clearLayout(const std::string& file);
   // Switches cascading colour and opacity on; passes null through.
   static engine::Node* withCascading(engine::Node* node);
+  // A node just made mostly has the file's colour and opacity already; setting them again would
+  // work out its displayed colour, its vertices and its protected parts' again for nothing.
+  static void setColorOf(engine::Node* node, const engine::Color3B& color);
+  static void setOpacityOf(engine::Node* node, uint8_t opacity);
   // Kind 8 laid out vertically: moves the children down when the first sticks out above the top.
   static void correctListViewTop(engine::Node* list);
   // The logs of the readers: debug, tag "ZKUtils", "operation: message".

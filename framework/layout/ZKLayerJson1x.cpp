@@ -14,6 +14,7 @@
 #include "framework/scroll/ZKScrollLayer.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
+#include "framework/utils/KnownCast.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -26,41 +27,6 @@ Vec2 inParentAnchorSpace(const Node* parent, const Vec2& p) {
   const engine::Size& size = parent->getContentSize();
   const Vec2& anchor = parent->getAnchorPoint();
   return Vec2(p.x + size.width * anchor.x, p.y + size.height * anchor.y);
-}
-
-// dynamic_cast<T*>(node), kept for each dynamic type: a failing or cross cast walks the whole
-// class tree comparing type names, and a layout asks the same few casts of every node. For one
-// dynamic type, and one place of the node inside it, the answer is always the same distance.
-template <class T>
-T* nodeAs(Node* node) {
-  if (!node) return nullptr;
-  struct Known {
-    const std::type_info* type;
-    std::ptrdiff_t nodeOffset;  // of the node from the start of the whole object
-    std::ptrdiff_t castOffset;  // of the T part, or kNone
-  };
-  constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
-  thread_local std::vector<Known> known;
-  char* whole = static_cast<char*>(dynamic_cast<void*>(node));
-  const std::type_info* type = &typeid(*node);
-  const std::ptrdiff_t nodeOffset = reinterpret_cast<char*>(node) - whole;
-  for (const Known& k : known)
-    if (k.type == type && k.nodeOffset == nodeOffset)
-      return k.castOffset == kNone ? nullptr : reinterpret_cast<T*>(whole + k.castOffset);
-  T* cast = dynamic_cast<T*>(node);
-  known.push_back(Known{type, nodeOffset, cast ? reinterpret_cast<char*>(cast) - whole : kNone});
-  return cast;
-}
-
-// A fresh node mostly has the file's colour and opacity already; setting them again would
-// recompute its displayed colour, its children's and its vertices for nothing.
-void setOpacityOf(Node* node, uint8_t opacity) {
-  if (node->getOpacity() != opacity || node->getDisplayedOpacity() != opacity) node->setOpacity(opacity);
-}
-
-void setColorAndOpacity(Node* node, const engine::Color3B& color, uint8_t opacity) {
-  if (node->getColor() != color || node->getDisplayedColor() != color) node->setColor(color);
-  setOpacityOf(node, opacity);
 }
 
 size_t countNodes(const LayoutDocument1x::Node& desc) {
@@ -153,7 +119,7 @@ Node* ZKLayerJson1x::readJsonNode(const Desc& desc, Node* node, ZKBase*& base) {
     if (childBase) childBase->saveCurrentPosition();
     // Only layers can be scroll layers.
     if (childBase && childBase->getZKInstanceType() == 2)
-      if (auto* scroll = nodeAs<ZKScrollLayer>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
+      if (auto* scroll = knownCast<ZKScrollLayer>(child)) scroll->initWithSubNodes(scroll->isClipAreaEnabled());
   }
   if (kind == JsonNodeTypeListView && desc.direction == 1) correctListViewTop(node);
   return node;
@@ -171,7 +137,7 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
   switch (kind) {
     case JsonNodeTypeSprite:
     case JsonNodeTypeButton: {
-      auto* sprite = nodeAs<ZKSprite>(node);
+      auto* sprite = knownCast<ZKSprite>(node);
       if (!sprite) break;
       // Unless the factory has made the sprite with its picture already.
       if (kind == JsonNodeTypeSprite && desc.fileNameData &&
@@ -191,7 +157,8 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
         if (desc.disabledData) button->setDisabledFileName(*desc.disabledData);
         applyButtonTitle(node, desc);
       }
-      setColorAndOpacity(sprite, desc.color, desc.opacity);
+      setColorOf(sprite, desc.color);
+      setOpacityOf(sprite, desc.opacity);
       sprite->setFlippedX(desc.flipX);
       sprite->setFlippedY(desc.flipY);
       if (!desc.ignoreSize) sprite->setContentSize(size);
@@ -201,7 +168,7 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       if (node) {
         node->setContentSize(size);
         if (desc.clipAble)
-          if (auto* layer = nodeAs<ZKLayer>(node)) layer->setClipArea(engine::Rect(0, 0, desc.width, desc.height), false);
+          if (auto* layer = knownCast<ZKLayer>(node)) layer->setClipArea(engine::Rect(0, 0, desc.width, desc.height), false);
       }
       break;
     case JsonNodeTypeScrollView:
@@ -212,12 +179,12 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       node->setContentSize(size);
       // An empty rectangle only switches clipping on; the list sets its real one later.
       if (desc.editorClipAble)
-        if (auto* layer = nodeAs<ZKLayer>(node)) layer->setClipArea(engine::Rect(0, 0, 0, 0), false);
-      if (auto* scroll = nodeAs<ZKScrollLayer>(node)) scroll->setPageMode(kind == JsonNodeTypePageView);
+        if (auto* layer = knownCast<ZKLayer>(node)) layer->setClipArea(engine::Rect(0, 0, 0, 0), false);
+      if (auto* scroll = knownCast<ZKScrollLayer>(node)) scroll->setPageMode(kind == JsonNodeTypePageView);
       break;
     }
     case JsonNodeTypeLabel:
-      if (auto* label = nodeAs<engine::Label>(node)) {
+      if (auto* label = knownCast<engine::Label>(node)) {
         engine::TTFConfig config = label->getTTFConfig();
         if (desc.areaWidth != 0 && desc.areaHeight != 0)
           label->setDimensions(std::max(0.0f, std::trunc(desc.areaWidth)), std::max(0.0f, std::trunc(desc.areaHeight)));
@@ -242,8 +209,9 @@ Node* ZKLayerJson1x::readJsonNodeOptions(const Desc& desc, Node* node, int& kind
       }
       break;
     case JsonNodeTypeBMFont:
-      if (auto* label = nodeAs<engine::Label>(node)) {
-        setColorAndOpacity(label, desc.color, desc.opacity);
+      if (auto* label = knownCast<engine::Label>(node)) {
+        setColorOf(label, desc.color);
+        setOpacityOf(label, desc.opacity);
         if (desc.fileNameData) label->setBMFontFilePath(*desc.fileNameData, Vec2(0, 0));
         label->setString(desc.text.value_or(""));
         if (!desc.ignoreSize) label->setContentSize(size);
@@ -299,7 +267,7 @@ void ZKLayerJson1x::loadSpriteImage(ZKSprite* sprite, const std::string& path) {
 }
 
 void ZKLayerJson1x::applyButtonTitle(Node* node, const Desc& desc) {
-  auto* button = nodeAs<ZKButton>(node);
+  auto* button = knownCast<ZKButton>(node);
   if (button && desc.text && desc.fontName) button->setTitle(*desc.text, *desc.fontName, desc.fontSize, desc.textColor);
 }
 

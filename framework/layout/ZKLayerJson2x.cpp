@@ -18,6 +18,7 @@
 #include "framework/scroll/ZKScrollLayer.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/nodes/ZKSpriteImageView.h"
+#include "framework/utils/KnownCast.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -30,38 +31,6 @@ const std::string kNoFile;
 // Nested layouts that name each other would otherwise load forever.
 constexpr int kMaxNestedLayouts = 16;
 int gNestedLoads = 0;
-
-// dynamic_cast<T*>, with the answer kept for each dynamic type (and place of the node part in
-// it): a layout casts every node it fills, and a cast walks the class tree.
-template <class T>
-T* nodeCast(Node* node) {
-  if (!node) return nullptr;
-  struct Known {
-    const std::type_info* type;
-    std::ptrdiff_t nodeOffset;  // of the node part from the start of the whole object
-    std::ptrdiff_t offset;      // of the T part from the node part
-    bool found;
-  };
-  thread_local std::vector<Known> known;
-  const std::type_info* type = &typeid(*node);
-  char* self = reinterpret_cast<char*>(node);
-  const std::ptrdiff_t nodeOffset = self - static_cast<char*>(dynamic_cast<void*>(node));
-  for (const Known& k : known)
-    if (k.type == type && k.nodeOffset == nodeOffset) return k.found ? reinterpret_cast<T*>(self + k.offset) : nullptr;
-  T* result = dynamic_cast<T*>(node);
-  known.push_back({type, nodeOffset, result ? reinterpret_cast<char*>(result) - self : 0, result != nullptr});
-  return result;
-}
-
-// A node just made mostly has the file's colour and opacity already; setting them again would
-// work out its displayed colour, its vertices and its protected parts' again for nothing.
-void setColorOf(Node* node, const engine::Color3B& color) {
-  if (node->getColor() != color || node->getDisplayedColor() != color) node->setColor(color);
-}
-
-void setOpacityOf(Node* node, uint8_t opacity) {
-  if (node->getOpacity() != opacity || node->getDisplayedOpacity() != opacity) node->setOpacity(opacity);
-}
 
 }  // namespace
 
@@ -236,7 +205,7 @@ void ZKLayerJson2x::readJsonNodeOptionsGeneral(const Desc& desc, Node* node, int
 }
 
 Node* ZKLayerJson2x::readJsonNodeOptionsLayer(const Desc& desc, Node* node) {
-  auto* layer = nodeCast<ZKLayer>(node);
+  auto* layer = knownCast<ZKLayer>(node);
   if (!layer) return node;
   float width = desc.hasSize ? desc.size.width : 0;
   float height = desc.hasSize ? desc.size.height : 0;
@@ -281,7 +250,7 @@ Node* ZKLayerJson2x::readJsonNodeOptionsLayer(const Desc& desc, Node* node) {
 Node* ZKLayerJson2x::readJsonNodeOptionsSprite(const Desc& desc, Node* node) {
   if (desc.editorOnly) return nullptr;
   if (desc.layoutOnly) return Node::create();
-  auto* sprite = nodeCast<ZKSprite>(node);
+  auto* sprite = knownCast<ZKSprite>(node);
   if (!sprite) return nullptr;
   if (!desc.fileData.empty()) sprite->initWithFile(desc.fileData, true);
   sprite->setFlippedX(desc.flipX);
@@ -292,7 +261,7 @@ Node* ZKLayerJson2x::readJsonNodeOptionsSprite(const Desc& desc, Node* node) {
 
 Node* ZKLayerJson2x::readJsonNodeOptionsImageView(const Desc& desc, Node* node) {
   node = readJsonNodeOptionsSprite(desc, node);
-  auto* view = nodeCast<ZKSpriteImageView>(node);
+  auto* view = knownCast<ZKSpriteImageView>(node);
   if (!view) return node;
   if (desc.hasSize) view->setContentSize(desc.size);
   if (desc.scale9Enable) {
@@ -304,7 +273,7 @@ Node* ZKLayerJson2x::readJsonNodeOptionsImageView(const Desc& desc, Node* node) 
 
 Node* ZKLayerJson2x::readJsonNodeOptionsButton(const Desc& desc, Node* node) {
   node = readJsonNodeOptionsImageView(desc, node);
-  auto* button = nodeCast<ZKButton>(node);
+  auto* button = knownCast<ZKButton>(node);
   if (!button) return node;
   if (!desc.normalFile.empty()) {
     button->initWithFile(desc.normalFile, true);
@@ -342,7 +311,7 @@ engine::TextVAlignment vAlignmentOf(int value) {
 }  // namespace
 
 Node* ZKLayerJson2x::readJsonNodeOptionsLabel(const Desc& desc, Node* node) {
-  auto* label = nodeCast<engine::Label>(node);
+  auto* label = knownCast<engine::Label>(node);
   if (!label) return nullptr;
   if (desc.isCustomSize && desc.hasSize) label->setDimensions(desc.size.width, desc.size.height);
   label->setAlignment(hAlignmentOf(desc.hAlignment), vAlignmentOf(desc.vAlignment));  // one layout for both

@@ -18,6 +18,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "framework/utils/KnownCast.h"
 #include "framework/utils/ZKUtils.h"
 
 using engine::Node;
@@ -40,27 +41,7 @@ ZKBase::ZKBase() = default;
 ZKBase::ZKBase(Node* node) : _node(node) {}
 
 ZKBase* ZKBase::convertToZKBase(const Node* node) {
-  if (!node) return nullptr;
-  // A cross cast walks the whole class tree and compares type names, and layouts ask it of
-  // every node several times. For one dynamic type, and one place of the node inside it, the
-  // answer is always the same distance between the two parts, so that distance is kept.
-  struct Known {
-    const std::type_info* type;
-    std::ptrdiff_t nodeOffset;  // of the node from the start of the whole object
-    std::ptrdiff_t baseOffset;  // of the ZKBase part, or kNone
-  };
-  constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
-  thread_local std::vector<Known> known;
-  Node* mutableNode = const_cast<Node*>(node);
-  char* whole = static_cast<char*>(dynamic_cast<void*>(mutableNode));
-  const std::type_info* type = &typeid(*node);
-  const std::ptrdiff_t nodeOffset = reinterpret_cast<char*>(mutableNode) - whole;
-  for (const Known& k : known)
-    if (k.type == type && k.nodeOffset == nodeOffset)
-      return k.baseOffset == kNone ? nullptr : reinterpret_cast<ZKBase*>(whole + k.baseOffset);
-  ZKBase* base = dynamic_cast<ZKBase*>(mutableNode);
-  known.push_back(Known{type, nodeOffset, base ? reinterpret_cast<char*>(base) - whole : kNone});
-  return base;
+  return knownCast<ZKBase>(const_cast<Node*>(node));
 }
 
 int ZKBase::nodeZKInstanceType(const Node* node) {
