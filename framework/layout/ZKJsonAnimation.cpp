@@ -8,8 +8,9 @@ void ZKJsonAnimation::makeActions() {
   std::vector<engine::FiniteTimeAction*> steps;
   for (const Track& track : tracks) {
     steps.clear();
-    steps.reserve(track.keys.size());
-    for (const Key& key : track.keys) {
+    steps.reserve(track.keyCount);
+    for (size_t k = track.firstKey; k < track.firstKey + track.keyCount; ++k) {
+      const Key& key = keys[k];
       engine::ActionInterval* step = engine::Spawn::create(
           engine::MoveTo::create(key.duration, key.position), engine::RotateTo::create(key.duration, key.rotation),
           engine::ScaleTo::create(key.duration, key.scaleX, key.scaleY),

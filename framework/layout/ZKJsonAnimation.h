@@ -28,10 +28,13 @@ struct ZKJsonAnimation {
   struct Track {
     engine::RefPtr<engine::Node> target;
     int tag = 0;
-    std::vector<Key> keys;  // never empty
+    size_t firstKey = 0;  // in `keys`
+    size_t keyCount = 0;  // never 0
   };
 
   std::vector<Track> tracks;
+  // Every track's keys, track after track: one list for the animation rather than one per node.
+  std::vector<Key> keys;
   float duration = 0;  // seconds
   bool loop = false;
 

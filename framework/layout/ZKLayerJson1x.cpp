@@ -316,11 +316,14 @@ void ZKLayerJson1x::readJsonAnimation(const LayoutDocument1x::Animation& desc) {
   auto animation = std::make_unique<ZKJsonAnimation>();
   animation->loop = desc.loop;
   animation->tracks.reserve(desc.nodes.size());
+  size_t keyCount = 0;
+  for (const auto& entry : desc.nodes) keyCount += entry.frames.size();
+  animation->keys.reserve(keyCount);
   for (const auto& entry : desc.nodes) {
     if (entry.frames.empty()) continue;
     Node* node = getSubNode(entry.name);
     if (!node) continue;
-    animation->tracks.push_back(readJsonNodeAnimation(node, entry, desc.unitTime));
+    animation->tracks.push_back(readJsonNodeAnimation(node, entry, desc.unitTime, animation->keys));
     const float endTime = static_cast<float>(entry.frames.back().frameId) * desc.unitTime;
     animation->duration = std::max(animation->duration, endTime);
   }
@@ -328,15 +331,16 @@ void ZKLayerJson1x::readJsonAnimation(const LayoutDocument1x::Animation& desc) {
 }
 
 ZKJsonAnimation::Track ZKLayerJson1x::readJsonNodeAnimation(Node* node, const LayoutDocument1x::ActionNode& entry,
-                                                            float unitTime) {
+                                                            float unitTime, std::vector<ZKJsonAnimation::Key>& keys) {
   ZKJsonAnimation::Track track;
   track.target = node;
   track.tag = entry.actionTag;
-  track.keys.reserve(entry.frames.size());
+  track.firstKey = keys.size();
+  track.keyCount = entry.frames.size();
   const Node* parent = node->getParent();
   int previous = 0;
   for (const auto& frame : entry.frames) {
-    ZKJsonAnimation::Key& key = track.keys.emplace_back();
+    ZKJsonAnimation::Key& key = keys.emplace_back();
     key.duration = static_cast<float>(frame.frameId - previous) * unitTime;
     previous = frame.frameId;
     key.position = inParentAnchorSpace(parent, frame.position);

@@ -80,9 +80,10 @@ class ZKLayerJson1x : public ZKLayerJson {
 
   void readAllJsonAnimation(const LayoutDocument1x& document);
   void readJsonAnimation(const LayoutDocument1x::Animation& animation);
-  // The node's key frames, taken now (positions from its parent's size); `entry` has frames.
+  // The node's key frames, taken now (positions from its parent's size) and added to `keys`;
+  // `entry` has frames.
   ZKJsonAnimation::Track readJsonNodeAnimation(engine::Node* node, const LayoutDocument1x::ActionNode& entry,
-                                               float unitTime);
+                                               float unitTime, std::vector<ZKJsonAnimation::Key>& keys);
   const ZKJsonAnimation* findAnimation(const char* name) const;
 
   bool usesAtlas = false;
