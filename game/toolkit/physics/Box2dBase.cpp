@@ -206,11 +206,7 @@ b2Body* Box2dBase::createStaticThreeEdgeShapeBody(const Vec2& origin, bool useSi
     body->CreateFixture(&fixture);
   }
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    b2Filter filter;
-    filter.categoryBits = 2;
-    filter.maskBits = 1;
-    filter.groupIndex = 1;
-    f->SetFilterData(filter);
+    Box2dHelper::setFilter(f, 2, 1, 1);
     f->SetFriction(1);
     f->SetDensity(1);
     f->SetRestitution(0.5f);

@@ -186,6 +186,14 @@ b2Body* Box2dHelper::createChain(b2World* world, float x, float y, const Vec2* p
   return body;
 }
 
+void Box2dHelper::setFilter(b2Fixture* fixture, uint16_t category, uint16_t mask, int16_t group) {
+  b2Filter filter;
+  filter.categoryBits = category;
+  filter.maskBits = mask;
+  filter.groupIndex = group;
+  fixture->SetFilterData(filter);
+}
+
 void Box2dHelper::copyBodiesToNodes(b2World* world, engine::Node* bodySpace) {
   if (!world || !bodySpace) return;
   constexpr float kDegreesPerRadian = 57.29577951308232f;

@@ -17,6 +17,8 @@
 // Main thread only.
 #include <box2d/box2d.h>
 
+#include <cstdint>
+
 #include "engine/base/Types.h"
 #include "game/toolkit/physics/BodyUserData.h"
 
@@ -70,4 +72,6 @@ class Box2dHelper {
   // `bodySpace`, carried through world space into the node's parent; the rotation is minus the
   // body's angle in degrees. Nodes without a parent are left alone. Not during a step.
   static void copyBodiesToNodes(b2World* world, engine::Node* bodySpace);
+  // Sets the fixture's whole collision filter.
+  static void setFilter(b2Fixture* fixture, uint16_t category, uint16_t mask, int16_t group);
 };

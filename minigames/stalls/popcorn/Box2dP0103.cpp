@@ -8,6 +8,7 @@
 #include "game/Common.h"
 #include "game/toolkit/physics/BodyInfo.h"
 #include "game/toolkit/physics/BodyUserData.h"
+#include "game/toolkit/physics/Box2dHelper.h"
 #include "game/toolkit/physics/PhysicsLoader.h"
 #include "minigames/stalls/popcorn/cornElementConfig1.h"
 
@@ -20,14 +21,6 @@ constexpr float kDesignWidth = 1363.0f;
 
 void logLine(const char* operation, const std::string& message) {
   engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
-
-void setFilter(b2Fixture* fixture, uint16_t category, uint16_t mask, int16_t group) {
-  b2Filter filter = fixture->GetFilterData();
-  filter.categoryBits = category;
-  filter.maskBits = mask;
-  filter.groupIndex = group;
-  fixture->SetFilterData(filter);
 }
 
 cornElementConfig1* recordOf(b2Body* body) {
@@ -96,7 +89,7 @@ b2Body* Box2dP0103::createRectShapde(const Vec2& centre, float hx, float hy, int
   box.SetAsBox(hx / kPtm, hy / kPtm);
   body->CreateFixture(&box, 1.0f);
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    setFilter(f, 4, 2, 1);
+    Box2dHelper::setFilter(f, 4, 2, 1);
     f->SetFriction(0.2f);
     f->SetRestitution(0.2f);
   }
@@ -134,15 +127,15 @@ b2Body* Box2dP0103::createBodyByShapeListId(int index, b2BodyType type, ZKSprite
   if (dynamic) {
     body->SetEnabled(true);
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-      setFilter(f, 4, 2, group);
+      Box2dHelper::setFilter(f, 4, 2, group);
       f->SetRestitution(0);
       f->SetFriction(0);
       f->SetDensity(1.0f);
     }
   } else {
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-      if (tag == 7) setFilter(f, 2, 4, group);
-      else setFilter(f, 4, 2, group);
+      if (tag == 7) Box2dHelper::setFilter(f, 2, 4, group);
+      else Box2dHelper::setFilter(f, 4, 2, group);
       f->SetRestitution(0);
       f->SetFriction(1.0f);
       f->SetDensity(1.0f);

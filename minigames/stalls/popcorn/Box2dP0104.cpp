@@ -7,6 +7,7 @@
 #include "framework/utils/ZKUtils.h"
 #include "game/toolkit/physics/BodyInfo.h"
 #include "game/toolkit/physics/BodyUserData.h"
+#include "game/toolkit/physics/Box2dHelper.h"
 #include "game/toolkit/physics/PhysicsLoader.h"
 #include "minigames/stalls/popcorn/cornElementConfig.h"
 
@@ -54,13 +55,7 @@ b2Body* Box2dP0104::createBodyByShapeListId(int index, b2BodyType type, ZKSprite
   info->retain();
   dynamicBodies.push_back(info);
   body->SetEnabled(true);
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    b2Filter filter;
-    filter.categoryBits = 4;
-    filter.maskBits = 2;
-    filter.groupIndex = group;
-    f->SetFilterData(filter);
-  }
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) Box2dHelper::setFilter(f, 4, 2, group);
   return body;
 }
 
@@ -83,13 +78,7 @@ b2Body* Box2dP0104::createBowlStaticEdge(const engine::Vec2& point, short group)
   BodyInfo* info = BodyInfo::create(0, static_cast<int>(staticBodies.size()) + 1, body);
   info->retain();
   staticBodies.push_back(info);
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    b2Filter filter;
-    filter.categoryBits = 2;
-    filter.maskBits = 4;
-    filter.groupIndex = group;
-    f->SetFilterData(filter);
-  }
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) Box2dHelper::setFilter(f, 2, 4, group);
   return body;
 }
 

@@ -8,20 +8,13 @@
 #include "framework/utils/ZKUtils.h"
 #include "game/toolkit/physics/BodyInfo.h"
 #include "game/toolkit/physics/BodyUserData.h"
+#include "game/toolkit/physics/Box2dHelper.h"
 #include "game/toolkit/physics/PhysicsLoader.h"
 
 namespace {
 
 void logLine(const char* operation, const std::string& message) {
   engine::log(engine::LogPriority::Debug, "ZKUtils", "%s: %s", operation, message.c_str());
-}
-
-void setFilter(b2Fixture* fixture, uint16_t category, uint16_t mask, int16_t group) {
-  b2Filter filter;
-  filter.categoryBits = category;
-  filter.maskBits = mask;
-  filter.groupIndex = group;
-  fixture->SetFilterData(filter);
 }
 
 }  // namespace
@@ -36,7 +29,7 @@ b2Body* Box2dP006::createStaticThreeEdgeShapeBody(const engine::Vec2& origin, bo
   b2Body* body = Box2dBase::createStaticThreeEdgeShapeBody(origin, useSize, size);
   if (!body) return nullptr;
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    setFilter(f, 4, 2, 1);
+    Box2dHelper::setFilter(f, 4, 2, 1);
     f->SetFriction(1);
   }
   return body;
@@ -71,9 +64,9 @@ b2Body* Box2dP006::createBodyByShapeListId(int id, b2BodyType type, ZKSprite* sp
   }
   const bool dynamic = type == b2_dynamicBody;
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    if (dynamic) setFilter(f, 4, 2, static_cast<int16_t>(group));
-    else if (id == 8) setFilter(f, 2, 4, f->GetFilterData().groupIndex);
-    else setFilter(f, 4, 2, f->GetFilterData().groupIndex);
+    if (dynamic) Box2dHelper::setFilter(f, 4, 2, static_cast<int16_t>(group));
+    else if (id == 8) Box2dHelper::setFilter(f, 2, 4, f->GetFilterData().groupIndex);
+    else Box2dHelper::setFilter(f, 4, 2, f->GetFilterData().groupIndex);
   }
   body->ResetMassData();
   if (dynamic) {
